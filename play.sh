@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game with its resources and starts it.
+. "$(dirname "$0")/scripts/setup.sh"
+
+install_missing "${BUILD_PACKAGES[@]}"
+build build
+cd "$ROOT/build"
+exec ./ostrelvale

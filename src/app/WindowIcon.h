@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+// The picture in the window's title bar and task bar: Tebrin's head, built into the program so
+// the window has its icon even before any file has been loaded.
+class WindowIcon {
+public:
+    static constexpr unsigned Size = 32;
+    // Size * Size * 4 bytes: R, G, B, A per pixel, rows from top to bottom.
+    static const std::uint8_t* Pixels();
+};

@@ -1,0 +1,163 @@
+#include "character/Character.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "map/TileMap.h"
+#include "net/PositionMessage.h"
+#include "scene/KeyCodes.h"
+
+MoveState CurrentMoveState = 0;
+
+namespace {
+
+constexpr float StartX = 320.f;
+constexpr float StartY = 240.f;
+constexpr float StepLength = 4.f;
+// The left probe sits a fixed distance left of the place, not half the box width.
+constexpr float LeftProbe = 5.f;
+
+bool IsWalking(MoveState state) {
+    return state >= WalkRight && state <= WalkUp;
+}
+bool IsStanding(MoveState state) {
+    return state >= StandRight && state <= StandUp;
+}
+
+// Sheet row shown for a walking or standing state: right, left, down, up.
+std::int32_t RowOf(MoveState state) {
+    return IsWalking(state) ? state - WalkRight : state - StandRight;
+}
+
+}  // namespace
+
+Character::Character(const sf::Texture& sheet, std::int32_t frameCount, std::int32_t rowCount)
+    : sprite_(sheet),
+      frameCount_(frameCount),
+      // A sheet needs at least one row and one frame per row; never divide by zero.
+      rowCount_(std::max(rowCount, 1)),
+      framesPerRow_(std::max(frameCount / rowCount_, 1)),
+      box_{0.f, 0.f, 12.f, 12.f},
+      place_{StartX, StartY} {
+    const sf::IntRect whole = sprite_.getTextureRect();
+    frameWidth_ = whole.width / framesPerRow_;
+    frameHeight_ = whole.height / rowCount_;
+    sprite_.setOrigin(static_cast<float>(frameWidth_ / 2), static_cast<float>(frameHeight_ / 2));
+    sprite_.setPosition(place_);
+    ShowFrame(0, 0);
+}
+
+void Character::ShowFrame(std::int32_t row, std::int32_t column) {
+    sprite_.setTextureRect(
+        sf::IntRect(column * frameWidth_, row * frameHeight_, frameWidth_, frameHeight_));
+}
+
+void Character::AnimateRow(std::int32_t row) {
+    std::int32_t column = 0;
+    if (row == currentRow_) {
+        // Each picture of the cycle stays for two calls.
+        animationCounter_ = (animationCounter_ + 1) % (2 * std::max(framesPerRow_, 1));
+        column = animationCounter_ / 2;
+    } else {
+        currentRow_ = row;
+        animationCounter_ = 0;
+    }
+    ShowFrame(row, column);
+}
+
+void Character::ApplyState(MoveState state) {
+    if (!IsWalking(state) && !IsStanding(state)) return;
+    moveState_ = state;
+    RefreshFrame();
+}
+
+void Character::RefreshFrame() {
+    if (IsWalking(moveState_)) AnimateRow(RowOf(moveState_));
+    if (IsStanding(moveState_)) ShowFrame(RowOf(moveState_), 0);
+}
+
+void Character::MoveBy(const TileMap& map, float dx, float dy) {
+    const float nx = place_.x + dx;
+    const float ny = place_.y + dy;
+    const float w = box_.right - box_.left;
+    const float h = box_.bottom - box_.top;
+    // Probes level with the new place and below it; the upper half of the sprite may overlap.
+    if (!map.IsWalkable(nx - LeftProbe, ny) || !map.IsWalkable(nx + w * 0.5f, ny) ||
+        !map.IsWalkable(nx, ny) || !map.IsWalkable(nx, ny + h - 1.f))
+        return;
+    if (!(nx - w * 0.5f > 0.f) || !(ny - h * 0.5f > 0.f)) return;
+    SetPlace(nx, ny);
+}
+
+void Character::SetPlace(float x, float y) {
+    place_ = {x, y};
+    sprite_.setPosition(place_);
+}
+
+void Character::Draw(sf::RenderTarget& target) const {
+    target.draw(sprite_);
+}
+
+void Character::Control(const TileMap& map, std::int32_t keyInput) {
+    switch (keyInput) {
+        case KeyLeft:
+            CurrentMoveState = WalkLeft;
+            break;
+        case KeyRight:
+            CurrentMoveState = WalkRight;
+            break;
+        case KeyUp:
+            CurrentMoveState = WalkUp;
+            break;
+        case KeyDown:
+            CurrentMoveState = WalkDown;
+            break;
+        case -KeyLeft:
+            if (moveState_ == WalkLeft) CurrentMoveState = StandLeft;
+            break;
+        case -KeyRight:
+            if (moveState_ == WalkRight) CurrentMoveState = StandRight;
+            break;
+        case -KeyUp:
+            if (moveState_ == WalkUp) CurrentMoveState = StandUp;
+            break;
+        case -KeyDown:
+            if (moveState_ == WalkDown) CurrentMoveState = StandDown;
+            break;
+        default:
+            break;
+    }
+    Step(map, CurrentMoveState);
+    ApplyState(CurrentMoveState);
+}
+
+void Character::Step(const TileMap& map, MoveState state) {
+    switch (state) {
+        case WalkRight:
+            MoveBy(map, StepLength, 0.f);
+            break;
+        case WalkLeft:
+            MoveBy(map, -StepLength, 0.f);
+            break;
+        case WalkDown:
+            MoveBy(map, 0.f, StepLength);
+            break;
+        case WalkUp:
+            MoveBy(map, 0.f, -StepLength);
+            break;
+        default:
+            break;
+    }
+}
+
+std::string Character::MakeMessage() const {
+    return PositionMessage::Format(place_.x, place_.y, moveState_);
+}
+
+void Character::ApplyMessage(const std::string& reply) {
+    const PositionMessage message = PositionMessage::Parse(reply);
+    SetPlace(static_cast<float>(message.x), static_cast<float>(message.y));
+    if (moveState_ != message.state) std::cout << message.stateText << std::endl;
+    moveState_ = message.state;
+    RefreshFrame();
+}

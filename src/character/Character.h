@@ -1,0 +1,62 @@
+#pragma once
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/System/Vector2.hpp>
+#include <cstdint>
+#include <string>
+
+#include "character/MoveState.h"
+
+class TileMap;
+
+// A walker drawn from a sprite sheet of equal frames in four rows (right, left, down, up),
+// each row's column 0 the standing picture. A value type: copies share the sheet texture.
+class Character {
+public:
+    // Collision box; only its width and height are used.
+    struct Box {
+        float left, top, right, bottom;
+    };
+
+    Character() = default;
+    Character(const sf::Texture& sheet, std::int32_t frameCount, std::int32_t rowCount);
+
+    void ShowFrame(std::int32_t row, std::int32_t column);
+    void AnimateRow(std::int32_t row);
+    void ApplyState(MoveState state);
+    void RefreshFrame();
+    void MoveBy(const TileMap& map, float dx, float dy);
+    void SetPlace(float x, float y);
+    sf::Vector2f GetPlace() const { return place_; }
+    void Draw(sf::RenderTarget& target) const;
+
+    // Keyboard movement: the transition table, one step, then the matching frame.
+    void Control(const TileMap& map, std::int32_t keyInput);
+    void Step(const TileMap& map, MoveState state);
+
+    // The position record exchanged with the other copy of the game.
+    std::string MakeMessage() const;
+    void ApplyMessage(const std::string& reply);
+
+    MoveState State() const { return moveState_; }
+    const sf::Sprite& Sprite() const { return sprite_; }
+    std::int32_t FramesPerRow() const { return framesPerRow_; }
+    std::int32_t AnimationCounter() const { return animationCounter_; }
+    std::int32_t CurrentRow() const { return currentRow_; }
+    sf::Vector2i FrameSize() const { return {frameWidth_, frameHeight_}; }
+
+private:
+    sf::Sprite sprite_;
+    std::int32_t frameCount_ = 0;
+    std::int32_t rowCount_ = 0;
+    std::int32_t currentRow_ = 0;
+    std::int32_t framesPerRow_ = 0;
+    std::int32_t animationCounter_ = 0;
+    std::int32_t frameWidth_ = 0;
+    std::int32_t frameHeight_ = 0;
+    Box box_{0.f, 0.f, 0.f, 0.f};
+    sf::Vector2f place_{0.f, 0.f};
+    MoveState moveState_ = 0;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+// Codes of the level grid, one signed byte per 16 x 16 cell.
+using TileCode = std::int8_t;
+
+constexpr int TileSize = 16;
+
+constexpr TileCode TileFloor = 0;
+constexpr TileCode TileWall = 2;  // the only code a character cannot stand on
+constexpr TileCode TileDoorSolo = 91;
+constexpr TileCode TileDoorNetwork = 92;
+constexpr TileCode TileDoorQuit = 93;
+constexpr TileCode TileLeave = 101;
+
+// Codes above these thresholds are doors for the scene, and "Leaving" cells for the map.
+constexpr TileCode FirstExitCode = 91;
+constexpr TileCode FirstLeaveCode = 100;

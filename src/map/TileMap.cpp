@@ -1,0 +1,113 @@
+#include "map/TileMap.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "map/LevelLayout.h"
+
+namespace {
+
+constexpr float HalfViewWidth = 320.f;
+constexpr float HalfViewHeight = 240.f;
+
+std::int8_t CellCount(unsigned pixels) {
+    return static_cast<std::int8_t>(std::min<unsigned>(pixels / TileSize, TileMap::MaxCells));
+}
+
+// Drops the fraction, then the remainder of the division by the tile size, both toward zero.
+// Values far outside any map (and NaN) saturate instead of overflowing the conversion.
+long CellCoordinate(float v) {
+    constexpr float Limit = 1.0e9f;
+    if (!(v > -Limit)) return static_cast<long>(-Limit) / TileSize;
+    if (!(v < Limit)) return static_cast<long>(Limit) / TileSize;
+    return static_cast<long>(v) / TileSize;
+}
+
+}  // namespace
+
+TileMap::TileMap() : camera_(sf::FloatRect(0.f, 0.f, 1000.f, 1000.f)) {}
+
+std::unique_ptr<TileMap> TileMap::Load(sf::RenderTarget& target, const sf::Texture& picture,
+                                       std::int8_t layout, float x, float y) {
+    auto map = std::make_unique<TileMap>();
+    map->sprite_.setTexture(picture, true);
+    map->camera_.reset(sf::FloatRect(x - HalfViewWidth, y - HalfViewHeight, 2 * HalfViewWidth,
+                                     2 * HalfViewHeight));
+    map->camera_.setCenter(x, y);
+    map->target_ = &target;
+    target.setView(map->camera_);
+
+    const sf::Vector2u size = picture.getSize();
+    map->columns_ = CellCount(size.x);
+    map->rows_ = CellCount(size.y);
+    const std::size_t cells = static_cast<std::size_t>(map->columns_) * map->rows_;
+    map->grid_ = std::make_unique<TileCode[]>(cells);  // value-initialised: all TileFloor
+    map->ApplyLayout(layout);
+    return map;
+}
+
+void TileMap::ApplyLayout(std::int8_t layout) {
+    const std::size_t cells = static_cast<std::size_t>(columns_) * rows_;
+    if (layout == 0) StartLayout.WriteInto(grid_.get(), cells);
+    if (layout == 1) HomeLayout.WriteInto(grid_.get(), cells);
+}
+
+std::ptrdiff_t TileMap::CellIndex(float x, float y) const {
+    const long row = CellCoordinate(y);
+    const long column = CellCoordinate(x);
+    // The grid is one flat array: a point past the end of a row addresses the next row.
+    const long index = static_cast<long>(columns_) * row + column;
+    if (index < 0 || index >= static_cast<long>(columns_) * rows_) return -1;
+    return index;
+}
+
+std::ptrdiff_t TileMap::CellIndex(std::int8_t row, std::int8_t column) const {
+    const long index = static_cast<long>(columns_) * row + column;
+    if (index < 0 || index >= static_cast<long>(columns_) * rows_) return -1;
+    return index;
+}
+
+TileCode TileMap::TileAt(float x, float y) const {
+    // Outside the grid reads as wall: not walkable, no door, no "Leaving", so the hero stays
+    // on the map wherever a layout leaves an opening at its edge.
+    const std::ptrdiff_t index = CellIndex(x, y);
+    return index < 0 ? TileWall : grid_[index];
+}
+
+bool TileMap::IsWalkable(float x, float y) const {
+    return TileAt(x, y) != TileWall;
+}
+
+bool TileMap::IsLeaveTileAt(float x, float y) const {
+    return TileAt(x, y) >= FirstLeaveCode;
+}
+
+void TileMap::Follow(float x, float y) {
+    const sf::Vector2u size =
+        sprite_.getTexture() ? sprite_.getTexture()->getSize() : sf::Vector2u(0, 0);
+    const float width = static_cast<float>(size.x);
+    const float height = static_cast<float>(size.y);
+    const sf::Vector2f before = camera_.getCenter();
+    if (x != camera_.getCenter().x && x >= HalfViewWidth && x <= width - HalfViewWidth)
+        camera_.setCenter(x, camera_.getCenter().y);
+    if (y != camera_.getCenter().y && y >= HalfViewHeight && y <= height - HalfViewHeight)
+        camera_.setCenter(camera_.getCenter().x, y);
+    if (target_ && camera_.getCenter() != before) target_->setView(camera_);
+
+    currentTile_ = TileAt(x, y);
+    if (currentTile_ >= FirstLeaveCode) std::cout << "Leaving" << std::endl;
+}
+
+void TileMap::SetTile(std::int8_t row, std::int8_t column, TileCode code) {
+    const std::ptrdiff_t index = CellIndex(row, column);
+    if (index >= 0) grid_[index] = code;
+}
+
+void TileMap::SetTileAt(float x, float y, TileCode code) {
+    const std::ptrdiff_t index = CellIndex(x, y);
+    if (index >= 0) grid_[index] = code;
+}
+
+void TileMap::Draw(sf::RenderTarget& target) const {
+    target.draw(sprite_);
+}

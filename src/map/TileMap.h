@@ -1,0 +1,55 @@
+#pragma once
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/View.hpp>
+#include <cstdint>
+#include <memory>
+
+#include "map/TileCodes.h"
+
+// The ground of one level: its picture, the camera the window draws through, and the grid of
+// tile codes laid over the picture in 16-pixel cells.
+class TileMap {
+public:
+    // Pictures larger than this either way are cut to the grid's 8-bit cell counts.
+    static constexpr int MaxCells = 127;
+
+    TileMap();
+
+    // Builds the map of a level picture with layout 0 (start) or 1 (home); any other index leaves
+    // all floor. The camera starts centred on (x, y) and from now on is the target's view.
+    static std::unique_ptr<TileMap> Load(sf::RenderTarget& target, const sf::Texture& picture,
+                                         std::int8_t layout, float x, float y);
+
+    void Follow(float x, float y);
+    bool IsWalkable(float x, float y) const;
+    TileCode TileAt(float x, float y) const;
+    void Draw(sf::RenderTarget& target) const;
+    void ApplyLayout(std::int8_t layout);
+
+    void ResetCurrentTile() { currentTile_ = TileFloor; }
+    TileCode CurrentTile() const { return currentTile_; }
+    bool IsLeaveTileAt(float x, float y) const;
+    void SetTile(std::int8_t row, std::int8_t column, TileCode code);
+    void SetTileAt(float x, float y, TileCode code);
+
+    const sf::View& Camera() const { return camera_; }
+    int Columns() const { return columns_; }
+    int Rows() const { return rows_; }
+
+private:
+    // Flat index of the cell holding a point, or -1 when it falls outside the grid.
+    std::ptrdiff_t CellIndex(float x, float y) const;
+    std::ptrdiff_t CellIndex(std::int8_t row, std::int8_t column) const;
+
+    sf::Sprite sprite_;
+    sf::View camera_;
+    TileCode currentTile_ = TileFloor;
+    std::unique_ptr<TileCode[]> grid_;
+    std::int8_t columns_ = 0;
+    std::int8_t rows_ = 0;
+    // The window keeps a copy of its view, so the map re-applies its camera after each move.
+    sf::RenderTarget* target_ = nullptr;
+};

@@ -1,0 +1,44 @@
+#include "net/Console.h"
+
+#include <SFML/Graphics/View.hpp>
+
+#include "scene/KeyCodes.h"
+
+namespace {
+
+constexpr char FontPath[] = "./ressources/BKANT.TTF";
+constexpr float HalfViewWidth = 320.f;
+constexpr float HalfViewHeight = 240.f;
+constexpr float TextIndent = 10.f;
+
+}  // namespace
+
+void Console::Open(const sf::Texture& background) {
+    background_.setTexture(background);
+    visible_ = true;
+    font_.loadFromFile(FontPath);  // a missing font is reported by the library; we go on
+    ShowLine(HelpLine);
+}
+
+void Console::ShowLine(const char* line) {
+    text_ = sf::Text(line, font_, CharacterSize);
+}
+
+void Console::Update(const sf::RenderTarget& target, std::int32_t keyInput) {
+    if (!visible_) return;
+    if (keyInput == KeyC || keyInput == -KeyC) ShowLine(ClientLine);
+    if (keyInput == KeyS || keyInput == -KeyS) ShowLine(ServerLine);
+    if (keyInput == KeyA || keyInput == -KeyA) ShowLine(StopLine);
+
+    // The camera has already followed the hero this frame.
+    const sf::Vector2f centre = target.getView().getCenter();
+    const sf::Vector2f corner(centre.x - HalfViewWidth, centre.y - HalfViewHeight);
+    background_.setPosition(corner);
+    text_.setPosition(corner.x + TextIndent, corner.y);
+}
+
+void Console::Draw(sf::RenderTarget& target) const {
+    if (!visible_) return;
+    target.draw(background_);
+    target.draw(text_);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <cstdint>
+
+// The network panel pinned to the top-left corner of the view: a background picture and one
+// line that lists the network keys, then echoes the most recent one. It only displays; it
+// never learns whether a connection attempt worked.
+class Console {
+public:
+    static constexpr const char* HelpLine = "Network::    c : client   s : serveur  a : arret";
+    static constexpr const char* ClientLine = "Network::    mode client On";
+    static constexpr const char* ServerLine = "Network::    mode serveur On";
+    static constexpr const char* StopLine = "Network::    Arret";
+    static constexpr unsigned CharacterSize = 20;
+
+    Console() = default;
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    void Open(const sf::Texture& background);
+    void Update(const sf::RenderTarget& target, std::int32_t keyInput);
+    void Draw(sf::RenderTarget& target) const;
+
+    bool IsOpen() const { return visible_; }
+    const sf::Sprite& Background() const { return background_; }
+    const sf::Text& Text() const { return text_; }
+
+private:
+    // A fresh text drawable: default position, scale and colour, our font, size 20.
+    void ShowLine(const char* line);
+
+    bool visible_ = false;
+    sf::Sprite background_;
+    sf::Font font_;
+    sf::Text text_;
+};

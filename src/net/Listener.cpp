@@ -1,0 +1,29 @@
+#include "net/Listener.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <SFML/System/Err.hpp>
+
+sf::Socket::Status Listener::Listen(unsigned short port) {
+    if (getLocalPort() == port) return sf::Socket::Done;  // already listening there
+
+    close();
+    create();
+    const sf::SocketHandle handle = getHandle();
+    const int yes = 1;
+    ::setsockopt(handle, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (::bind(handle, reinterpret_cast<const sockaddr*>(&address), sizeof address) == -1 ||
+        ::listen(handle, SOMAXCONN) == -1) {
+        sf::err() << "Failed to listen on port " << port << std::endl;
+        close();
+        return sf::Socket::Error;
+    }
+    return sf::Socket::Done;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <SFML/Network/TcpListener.hpp>
+
+// A TCP listener that allows local address reuse. The library's own listener recreates its
+// socket on every listen without SO_REUSEADDR, so a port whose last connection just closed
+// (TIME_WAIT) could not be listened on again for a minute.
+class Listener : public sf::TcpListener {
+public:
+    // Listens on every local address; a listener already listening on the port goes on.
+    sf::Socket::Status Listen(unsigned short port);
+};

@@ -1,0 +1,50 @@
+#include "net/Network.h"
+
+#include <csignal>
+
+#include "scene/KeyCodes.h"
+
+Network::Network() : state_(NetStopped), serverAddress_("127.0.0.1") {
+    // A write to a socket the peer has closed must fail like any other send, not end the game.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+Network::~Network() {
+    listener_.close();
+    connection_.disconnect();
+}
+
+void Network::HandleKey(std::int32_t keyInput) {
+    if (IsConnected()) {
+        if (keyInput == KeyA || keyInput == -KeyA) {
+            state_ = NetStopped;
+            connection_.disconnect();  // the listener stays, ready for the next S
+        }
+        return;
+    }
+    if (keyInput == KeyC || keyInput == -KeyC) {
+        // The client never listens itself: with no server around, its own listener would be
+        // the one on the port and it would connect to itself. Releasing the port also lets
+        // the other copy become the server.
+        listener_.close();
+        if (connection_.connect(serverAddress_, NetworkPort) == sf::Socket::Done)
+            state_ = NetClient;
+    } else if (keyInput == KeyS || keyInput == -KeyS) {
+        listener_.Listen(NetworkPort);
+        if (listener_.accept(connection_) == sf::Socket::Done) {
+            peerAddress_ = connection_.getRemoteAddress();
+            state_ = NetServer;
+        }
+    }
+}
+
+std::string Network::Exchange(const std::string& message) {
+    replyText_.clear();
+    std::size_t sent = 0;
+    connection_.send(message.data(), message.size(), sent);
+    char buffer[ReceiveLimit];
+    receivedCount_ = 0;
+    connection_.receive(buffer, sizeof buffer, receivedCount_);
+    replyText_.append(buffer, receivedCount_);
+    return replyText_;
+}

@@ -1,0 +1,51 @@
+#include "net/PositionMessage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+#include <locale>
+#include <sstream>
+
+std::string PositionMessage::Format(float x, float y, std::int32_t state) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());  // "." decimal point and no digit grouping, always
+    out << static_cast<double>(x) << ':' << static_cast<double>(y) << ':' << state;
+    return out.str();
+}
+
+std::int32_t PositionMessage::LeadingInteger(std::string_view field) {
+    std::size_t i = 0;
+    while (i < field.size() && std::isspace(static_cast<unsigned char>(field[i]))) ++i;
+    bool negative = false;
+    if (i < field.size() && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';
+
+    constexpr std::int64_t Max = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int64_t Min = std::numeric_limits<std::int32_t>::min();
+    std::int64_t value = 0;
+    for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
+        value = value * 10 + (field[i] - '0');
+        if (value > Max + 1) value = Max + 1;  // stop growing; the sign decides the bound below
+    }
+    if (negative) value = -value;
+    if (value > Max) return static_cast<std::int32_t>(Max);
+    if (value < Min) return static_cast<std::int32_t>(Min);
+    return static_cast<std::int32_t>(value);
+}
+
+PositionMessage PositionMessage::Parse(std::string_view reply) {
+    // Three fields, each up to the next ':' or the end; whatever follows a third ':' is ignored.
+    std::string_view fields[3];
+    std::size_t start = 0;
+    for (std::string_view& field : fields) {
+        if (start > reply.size()) break;
+        const std::size_t end = std::min(reply.find(':', start), reply.size());
+        field = reply.substr(start, end - start);
+        start = end + 1;
+    }
+    PositionMessage message;
+    message.x = LeadingInteger(fields[0]);
+    message.y = LeadingInteger(fields[1]);
+    message.state = LeadingInteger(fields[2]);
+    message.stateText = std::string(fields[2]);
+    return message;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <SFML/Window/Event.hpp>
+#include <SFML/Window/Window.hpp>
+#include <cstdint>
+
+// Where the reader takes its events from: the game window, or a scripted queue in tests.
+class EventSource {
+public:
+    virtual ~EventSource() = default;
+    virtual bool PollEvent(sf::Event& event) = 0;
+    virtual void Close() = 0;
+};
+
+// The game window as an event source.
+class WindowEvents : public EventSource {
+public:
+    explicit WindowEvents(sf::Window& window) : window_(window) {}
+    bool PollEvent(sf::Event& event) override { return window_.pollEvent(event); }
+    void Close() override { window_.close(); }
+
+private:
+    sf::Window& window_;
+};
+
+// Turns the window's events into the frame's KeyInput: +code for the most recent key press,
+// -code for the most recent release, kept until the next key event. A frame takes at most two
+// key events, so quick taps are not lost but never pile up either.
+class EventReader {
+public:
+    // Takes at most one pending event.
+    void PollClose(EventSource& events);
+    // Takes events until a key event or until none is pending.
+    void PollKey(EventSource& events);
+    std::int32_t KeyValue() const { return pressed_ ? code_ : -code_; }
+
+private:
+    // True when the event was a key event and is now the most recent one.
+    bool Take(const sf::Event& event, EventSource& events);
+
+    bool pressed_ = true;
+    std::int32_t code_ = 0;  // no key event yet: a value no consumer reacts to
+};

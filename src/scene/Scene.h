@@ -1,0 +1,57 @@
+#pragma once
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <cstdint>
+#include <memory>
+
+#include "character/Character.h"
+#include "map/TileMap.h"
+#include "net/Console.h"
+#include "net/Network.h"
+#include "scene/EventReader.h"
+
+class ImageSet;
+
+using LevelId = char;
+constexpr LevelId LevelStart = 'e';
+constexpr LevelId LevelHome = 'i';
+
+// The game object of one phase: the hero and the companion, the level's map, the input, the
+// network console and the connection. Runs and draws one frame at a time.
+class Scene {
+public:
+    explicit Scene(const ImageSet& images);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // 'e' the start screen, 'i' the home map; any other id changes nothing.
+    void LoadLevel(sf::RenderTarget& target, const ImageSet& images, LevelId level);
+    // The door code under the hero (above 90), else 0.
+    TileCode ExitTile() const;
+    void EnableConsole(const ImageSet& images);
+
+    // One frame, drawing included; the caller displays.
+    void Update(sf::RenderWindow& window);
+    // The same frame with the events taken from any source (tests script them).
+    void Update(sf::RenderTarget& target, EventSource& events);
+
+    const Character& Hero() const { return hero_; }
+    const Character& Companion() const { return companion_; }
+    const TileMap& Map() const { return *map_; }
+    TileMap& Map() { return *map_; }
+    const Console& NetConsole() const { return console_; }
+    const Network& Net() const { return network_; }
+    std::int32_t KeyInput() const { return keyInput_; }
+
+private:
+    void Draw(sf::RenderTarget& target) const;
+
+    Character hero_;
+    Character companion_;
+    std::unique_ptr<TileMap> map_;
+    EventReader input_;
+    std::int32_t keyInput_ = 0;
+    Console console_;
+    Network network_;
+};

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Without its resource files the game still runs and closes cleanly; without a display it
+# says so and fails instead of crashing.
+. "$(dirname "$0")/lib.sh"
+
+message=$(cd "$WORK" && env -u DISPLAY "$GAME" 2>&1) && fail "ran without a display"
+[ "$(printf '%s\n' "$message" | wc -l)" -eq 1 ] || fail "expected one line, got: $message"
+printf '%s' "$message" | grep -q DISPLAY || fail "the message does not name DISPLAY: $message"
+
+start_display display
+dir=$(mktemp -d "$WORK/empty.XXXX")
+start_game game "$display" "$dir"
+find_window window "$display"
+hold "$display" Right 0.5
+sleep 1
+kill -0 "$GAME_PID_game" || fail "the game stopped without its resources"
+close_window "$display" "$window" "$GAME_PID_game"
+echo PASS

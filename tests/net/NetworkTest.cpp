@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "net/Network.h"
+#include "scene/KeyCodes.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Presses C on the client frame after frame, as a held key does, until it connects.
+bool ConnectClient(Network& client) {
+    for (int frame = 0; frame < 500 && !client.IsConnected(); ++frame) {
+        client.HandleKey(KeyC);
+        if (!client.IsConnected()) std::this_thread::sleep_for(10ms);
+    }
+    return client.IsConnected();
+}
+
+// Makes the server wait in accept on a thread of its own and connects the client to it.
+void Connect(Network& server, Network& client) {
+    auto accepted = std::async(std::launch::async, [&server] { server.HandleKey(KeyS); });
+    ASSERT_TRUE(ConnectClient(client));
+    accepted.get();
+    ASSERT_EQ(server.State(), NetServer);
+    ASSERT_EQ(client.State(), NetClient);
+}
+
+// A bare socket standing in for the other copy of the game.
+std::unique_ptr<sf::TcpSocket> RawPeerOf(Network& server) {
+    auto peer = std::make_unique<sf::TcpSocket>();
+    auto accepted = std::async(std::launch::async, [&server] { server.HandleKey(-KeyS); });
+    sf::Socket::Status status = sf::Socket::Error;
+    for (int i = 0; i < 500 && status != sf::Socket::Done; ++i) {
+        status = peer->connect(sf::IpAddress::LocalHost, NetworkPort);
+        if (status != sf::Socket::Done) std::this_thread::sleep_for(10ms);
+    }
+    accepted.get();
+    EXPECT_EQ(status, sf::Socket::Done);
+    EXPECT_TRUE(server.IsConnected());
+    return peer;
+}
+
+std::string ReceiveFrom(sf::TcpSocket& socket) {
+    char buffer[256];
+    std::size_t count = 0;
+    socket.receive(buffer, sizeof buffer, count);
+    return std::string(buffer, count);
+}
+
+TEST(Network, NewNetworkIsStoppedAndIgnoresStop) {
+    Network network;
+    EXPECT_FALSE(network.IsConnected());
+    network.HandleKey(KeyA);
+    network.HandleKey(-KeyA);
+    network.HandleKey(KeyLeft);
+    EXPECT_EQ(network.State(), NetStopped);
+}
+
+TEST(Network, ClientWithoutServerStaysStoppedAndNeverReachesItself) {
+    Network client;
+    for (int frame = 0; frame < 5; ++frame) client.HandleKey(KeyC);
+    EXPECT_EQ(client.State(), NetStopped);
+
+    // A former server whose listener still listens must not connect to it either.
+    Network server, other;
+    Connect(server, other);
+    server.HandleKey(KeyA);
+    other.HandleKey(KeyA);
+    server.HandleKey(KeyC);
+    EXPECT_EQ(server.State(), NetStopped);
+}
+
+TEST(Network, ConnectedCopiesExchangeInLockstep) {
+    Network server, client;
+    Connect(server, client);
+
+    // Keys other than A change nothing while connected.
+    for (std::int32_t key : {KeyC, KeyS, -KeyC, -KeyS, KeyUp}) {
+        server.HandleKey(key);
+        client.HandleKey(key);
+    }
+    ASSERT_TRUE(server.IsConnected() && client.IsConnected());
+
+    // Each side sends its records frame by frame and stops after its own last frame, which
+    // also frees the other side if it still waits for a record that will not come.
+    auto run = [](Network& network, char tag) {
+        std::string received;
+        for (int frame = 0; frame < 50; ++frame)
+            received += network.Exchange(tag + std::to_string(frame));
+        network.HandleKey(KeyA);
+        return received;
+    };
+    auto serverSide = std::async(std::launch::async, run, std::ref(server), 's');
+    const std::string fromServer = run(client, 'c');
+    const std::string fromClient = serverSide.get();
+
+    for (const auto& [received, tag] : {std::pair{fromServer, 's'}, std::pair{fromClient, 'c'}}) {
+        std::string all, first48;
+        for (int frame = 0; frame < 50; ++frame) {
+            all += tag + std::to_string(frame);
+            if (frame == 47) first48 = all;
+        }
+        // In order, nothing lost or garbled; at most the peer's last records outstanding.
+        EXPECT_EQ(received, all.substr(0, received.size()));
+        EXPECT_GE(received.size(), first48.size());
+    }
+    EXPECT_EQ(client.State(), NetStopped);
+}
+TEST(Network, ExchangeSendsExactlyTheRecordAndReturnsExactlyWhatArrived) {
+    Network server;
+    auto peer = RawPeerOf(server);
+    const std::size_t filler = 200;
+    ASSERT_EQ(peer->send(std::string(filler, 'x').data(), filler), sf::Socket::Done);
+    EXPECT_EQ(server.Exchange("655:418:14"), std::string(Network::ReceiveLimit, 'x'));
+    EXPECT_EQ(ReceiveFrom(*peer), "655:418:14");
+    EXPECT_EQ(server.Exchange("1:2:3"), std::string(filler - Network::ReceiveLimit, 'x'));
+
+    ASSERT_EQ(peer->send("8:418:1", 7), sf::Socket::Done);
+    EXPECT_EQ(server.Exchange("320:240:53"), "8:418:1");
+    EXPECT_EQ(ReceiveFrom(*peer), "1:2:3320:240:53");
+}
+
+TEST(Network, PeerGoneGivesEmptyRepliesAtOnceAndNoSignal) {
+    Network server;
+    auto peer = RawPeerOf(server);
+    peer->disconnect();
+    for (int frame = 0; frame < 20; ++frame) {
+        EXPECT_EQ(server.Exchange("655:418:14"), "");  // the sends hit a closed socket
+    }
+    EXPECT_TRUE(server.IsConnected()) << "stays connected until A";
+    server.HandleKey(KeyA);
+    EXPECT_FALSE(server.IsConnected());
+}
+
+TEST(Network, AfterAStopTheServerWaitsForTheNextClient) {
+    Network server, first, second;
+    Connect(server, first);
+    server.HandleKey(KeyA);
+    first.HandleKey(KeyA);
+    Connect(server, second);
+}
+
+TEST(Network, ServerAgainRightAfterAConnectionEnded) {
+    {
+        Network server, client;
+        Connect(server, client);
+        auto reply = std::async(std::launch::async, [&client] { return client.Exchange("1:1:1"); });
+        EXPECT_EQ(server.Exchange("2:2:2"), "1:1:1");
+        EXPECT_EQ(reply.get(), "2:2:2");
+    }  // the server side closes first and leaves the port in TIME_WAIT
+    Network server, client;
+    Connect(server, client);
+}
+
+TEST(Network, ClientThatFailedLetsTheOtherCopyServe) {
+    Network client, server;
+    client.HandleKey(KeyC);
+    ASSERT_EQ(client.State(), NetStopped);
+    Connect(server, client);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "app/ImageSet.h"
+#include "scene/KeyCodes.h"
+#include "scene/Scene.h"
+#include "support/ScriptedEvents.h"
+#include "support/TestWindow.h"
+
+namespace {
+
+class SceneTest : public ::testing::Test {
+protected:
+    // The game's own pictures, loaded once for all the tests.
+    static const ImageSet& Images() {
+        struct Loaded {
+            Loaded() {
+                TestWindow();
+                set.Load();
+            }
+            ImageSet set;
+        };
+        static const Loaded images;
+        return images.set;
+    }
+    void SetUp() override { CurrentMoveState = 0; }
+
+    std::unique_ptr<Scene> MakeScene(LevelId level) {
+        auto scene = std::make_unique<Scene>(Images());
+        scene->LoadLevel(TestWindow(), Images(), level);
+        return scene;
+    }
+    sf::Vector2f CameraCentre() const { return TestWindow().getView().getCenter(); }
+
+    ScriptedEvents events_;
+};
+
+TEST_F(SceneTest, LoadsTheTwoLevelsAndIgnoresOthers) {
+    auto scene = MakeScene(LevelStart);
+    EXPECT_EQ(scene->Hero().GetPlace(), sf::Vector2f(320, 240));
+    EXPECT_EQ(CameraCentre(), sf::Vector2f(320, 240));
+    EXPECT_EQ(scene->Map().Columns(), 40);
+    EXPECT_EQ(scene->Companion().GetPlace(), sf::Vector2f(320, 240));
+
+    scene->LoadLevel(TestWindow(), Images(), LevelHome);
+    EXPECT_EQ(scene->Hero().GetPlace(), sf::Vector2f(655, 418));
+    EXPECT_EQ(CameraCentre(), sf::Vector2f(655, 418));
+    EXPECT_EQ(scene->Map().Columns(), 63);
+
+    const TileMap* before = &scene->Map();
+    scene->LoadLevel(TestWindow(), Images(), 'x');
+    EXPECT_EQ(&scene->Map(), before);
+    EXPECT_EQ(scene->Hero().GetPlace(), sf::Vector2f(655, 418));
+}
+
+TEST_F(SceneTest, ExitTileReportsDoorsOnly) {
+    auto scene = MakeScene(LevelStart);
+    const std::pair<TileCode, TileCode> cases[] = {{91, 91}, {92, 92}, {93, 93}, {127, 127}, {0, 0},
+                                                   {2, 0},   {90, 0},  {-56, 0}, {101, 101}};
+    for (const auto& [code, exit] : cases) {
+        scene->Map().SetTileAt(320, 240, code);
+        EXPECT_EQ(scene->ExitTile(), exit) << int{code};
+    }
+}
+
+TEST_F(SceneTest, CameraTrailsTheHeroByOneFrame) {
+    auto scene = MakeScene(LevelHome);
+    events_.Press(sf::Keyboard::Right);
+    scene->Update(TestWindow(), events_);
+    EXPECT_EQ(scene->KeyInput(), KeyRight);
+    EXPECT_EQ(scene->Hero().GetPlace(), sf::Vector2f(659, 418));
+    EXPECT_EQ(scene->Hero().Sprite().getPosition(), sf::Vector2f(659, 418)) << "drawn moved";
+    EXPECT_EQ(CameraCentre(), sf::Vector2f(655, 418));
+    scene->Update(TestWindow(), events_);
+    EXPECT_EQ(CameraCentre(), sf::Vector2f(659, 418));
+    EXPECT_EQ(scene->Hero().GetPlace(), sf::Vector2f(663, 418));
+}
+
+TEST_F(SceneTest, FrameClearsToBlackAndDrawsTheMapAndHero) {
+    auto scene = MakeScene(LevelStart);
+    scene->Update(TestWindow(), events_);
+    const sf::Vector2u size = TestWindow().getSize();
+    sf::Texture shot;
+    ASSERT_TRUE(shot.create(size.x, size.y));
+    shot.update(TestWindow());
+    const sf::Image frame = shot.copyToImage();
+    const sf::Image map = Images()[ImageSet::StartScreen].copyToImage();
+    EXPECT_EQ(frame.getPixel(5, 5), map.getPixel(5, 5));
+    int heroPixels = 0;  // pixels around the hero's place that differ from the bare map
+    for (unsigned y = 225; y < 255; ++y)
+        for (unsigned x = 310; x < 330; ++x)
+            heroPixels += frame.getPixel(x, y) != map.getPixel(x, y);
+    EXPECT_GT(heroPixels, 50);
+}
+
+TEST_F(SceneTest, CloseRequestClosesAndTheFrameRunsToItsEnd) {
+    auto scene = MakeScene(LevelStart);
+    events_.Press(sf::Keyboard::Left).CloseRequest();
+    scene->Update(TestWindow(), events_);
+    EXPECT_TRUE(events_.closed);
+    EXPECT_EQ(scene->Hero().GetPlace(), sf::Vector2f(316, 240));
+}
+
+TEST_F(SceneTest, HeroWalkingThroughADoorWalksOnInTheNextScene) {
+    auto start = MakeScene(LevelStart);
+    events_.Press(sf::Keyboard::Down);
+    start->Update(TestWindow(), events_);
+    start.reset();
+
+    auto home = MakeScene(LevelHome);
+    ScriptedEvents fresh;
+    home->Update(TestWindow(), fresh);
+    EXPECT_EQ(home->KeyInput(), 0) << "no input carries over";
+    EXPECT_EQ(home->Hero().GetPlace(), sf::Vector2f(655, 422));
+    fresh.Release(sf::Keyboard::Down);
+    home->Update(TestWindow(), fresh);
+    EXPECT_EQ(home->Hero().State(), StandDown);
+    EXPECT_FALSE(home->Net().IsConnected());
+    EXPECT_FALSE(home->NetConsole().IsOpen());
+}
+
+}  // namespace

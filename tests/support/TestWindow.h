@@ -1,0 +1,32 @@
+#pragma once
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <ostream>
+
+// Readable places and rectangles in test failure messages.
+namespace sf {
+inline void PrintTo(const Vector2f& v, std::ostream* out) {
+    *out << '(' << v.x << ", " << v.y << ')';
+}
+inline void PrintTo(const Vector2i& v, std::ostream* out) {
+    *out << '(' << v.x << ", " << v.y << ')';
+}
+inline void PrintTo(const IntRect& r, std::ostream* out) {
+    *out << '(' << r.left << ", " << r.top << ", " << r.width << ", " << r.height << ')';
+}
+}  // namespace sf
+
+// One real 640 x 480 window for a whole test program, on the X display the tests run under.
+inline sf::RenderWindow& TestWindow() {
+    static sf::RenderWindow window(sf::VideoMode(640, 480), "Ostrelvale tests");
+    return window;
+}
+
+// A blank picture of the given size, standing in for a level picture or a sprite sheet.
+inline sf::Texture BlankPicture(unsigned width, unsigned height) {
+    TestWindow();  // textures need the window's graphics context
+    sf::Texture texture;
+    if (width > 0 && height > 0) texture.create(width, height);
+    return texture;
+}
