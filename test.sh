@@ -14,12 +14,11 @@ cmake -S "$ROOT" -B "$ROOT/build-fuzz" -DOSTRELVALE_FUZZ=ON -DCMAKE_C_COMPILER=c
 cmake --build "$ROOT/build-fuzz" -j "$(nproc)" --target position_message_fuzz
 
 # One display for the unit tests; the end-to-end tests start their own.
+. "$ROOT/scripts/xvfb.sh"
 scratch=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$scratch"' EXIT
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(tr -d '\n' <"$scratch/display")"
+trap 'stop_xvfb; rm -rf "$scratch"' EXIT
+start_xvfb DISPLAY
+export DISPLAY
 # No sound card on CI: OpenAL Soft plays into nothing.
 printf '[general]\ndrivers = null\n' >"$scratch/alsoft.conf"
 export ALSOFT_CONF="$scratch/alsoft.conf"

@@ -1,6 +1,7 @@
 # Shared steps of the end-to-end tests: each test starts its own X displays and drives the
 # real game binary with xdotool. Expects GAME, RESOURCES, SEND_CLOSE and AUDIO_PROBE.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 
 : "${GAME:?}" "${RESOURCES:?}" "${SEND_CLOSE:?}" "${AUDIO_PROBE:?}"
 WORK=$(mktemp -d)
@@ -8,6 +9,7 @@ PIDS=()
 
 cleanup() {
     for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    stop_xvfb
     wait 2>/dev/null || true
     rm -rf "$WORK"
 }
@@ -26,14 +28,7 @@ printf '[general]\ndrivers = null\n' >"$WORK/alsoft.conf"
 export ALSOFT_CONF="$WORK/alsoft.conf"
 
 # start_display VAR: starts a virtual X display and stores its name (":N") in VAR.
-start_display() {
-    local _file="$WORK/display.$RANDOM"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$_file" 2>/dev/null &
-    PIDS+=($!)
-    for _ in $(seq 100); do [ -s "$_file" ] && break; sleep 0.1; done
-    [ -s "$_file" ] || fail "Xvfb did not start"
-    printf -v "$1" ':%s' "$(tr -d '\n' <"$_file")"
-}
+start_display() { start_xvfb "$1" || fail "Xvfb did not start"; }
 
 # work_dir VAR: a fresh working directory holding a copy of the game's resources.
 work_dir() {

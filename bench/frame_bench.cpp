@@ -1,0 +1,281 @@
+// What one frame of the game costs the CPU, and how much memory the game holds, next to a bare
+// loop of the window library that draws the same picture and one sprite through a moving view.
+// Each variant runs in a child process of its own, so that the peak resident size is its own.
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/View.hpp>
+#include <SFML/System/Err.hpp>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BenchTable.h"
+#include "app/ImageSet.h"
+#include "character/MoveState.h"
+#include "scene/Scene.h"
+
+namespace {
+
+constexpr int WarmupFrames = 120;
+constexpr int MeasuredFrames = 600;
+constexpr int Rounds = 5;
+// The hero starts at x 655 on row 26 of the home map, where x 565 to 745 is free floor: it
+// walks right for half a leg, then back and forth over whole legs, so the camera keeps moving.
+constexpr int HalfLeg = 20;
+constexpr int Leg = 40;
+constexpr float StartX = 655.f;
+constexpr float StartY = 418.f;
+constexpr float StepLength = 4.f;
+// The camera centre stays where the 640 x 480 view fits inside the 1008-pixel-wide map.
+constexpr float CameraMinX = 320.f;
+constexpr float CameraMaxX = 688.f;
+
+// +1 walking right, -1 walking left; which way the hero is sent at each frame.
+int Direction(int frame) {
+    if (frame < HalfLeg) return 1;
+    return ((frame - HalfLeg) / Leg) % 2 == 0 ? -1 : 1;
+}
+
+bool TurnsAt(int frame) {
+    return frame == 0 || Direction(frame) != Direction(frame - 1);
+}
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+long PeakRssKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The game's own window, without the frame limit: the benchmark measures the cost, not pacing.
+void OpenWindow(sf::RenderWindow& window) {
+    window.create(sf::VideoMode(640, 480, 32), "Ostrelvale frame bench",
+                  sf::Style::Resize | sf::Style::Close, sf::ContextSettings(24, 8, 0));
+    window.setKeyRepeatEnabled(false);
+}
+
+// The window's own events first, as the game reads them, then the scripted walk.
+class WalkEvents : public EventSource {
+public:
+    explicit WalkEvents(sf::Window& window) : window_(window) {}
+    bool PollEvent(sf::Event& event) override {
+        if (window_.pollEvent(event)) return true;
+        if (pending_.empty()) return false;
+        event = pending_.front();
+        pending_.pop_front();
+        return true;
+    }
+    void Close() override {}
+
+    void Turn(int direction) {
+        if (direction > 0) {
+            Push(sf::Event::KeyReleased, sf::Keyboard::Left);
+            Push(sf::Event::KeyPressed, sf::Keyboard::Right);
+        } else {
+            Push(sf::Event::KeyReleased, sf::Keyboard::Right);
+            Push(sf::Event::KeyPressed, sf::Keyboard::Left);
+        }
+    }
+
+private:
+    void Push(sf::Event::EventType type, sf::Keyboard::Key key) {
+        sf::Event event{};
+        event.type = type;
+        event.key.code = key;
+        pending_.push_back(event);
+    }
+
+    sf::Window& window_;
+    std::deque<sf::Event> pending_;
+};
+
+struct Result {
+    double cpuMicrosPerFrame = 0.0;
+    long peakRssKb = 0;
+    float minX = 1e9f, maxX = -1e9f;              // the walker's place over the measured frames
+    float minCameraX = 1e9f, maxCameraX = -1e9f;  // and the view's centre
+    void Track(float x, float cameraX) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minCameraX = std::min(minCameraX, cameraX);
+        maxCameraX = std::max(maxCameraX, cameraX);
+    }
+};
+
+bool Loaded(const sf::Texture& texture, const char* path) {
+    if (texture.getSize().x > 0) return true;
+    std::fprintf(stderr, "frame_bench: %s did not load; run from the build directory\n", path);
+    return false;
+}
+
+// The real frame: a Scene on the home map, its Update with drawing, then the display.
+bool RunGame(Result& result) {
+    sf::RenderWindow window;
+    OpenWindow(window);
+    ImageSet images;
+    images.Load();
+    if (!Loaded(images[ImageSet::Home], ImageSet::Paths[ImageSet::Home]) ||
+        !Loaded(images[ImageSet::Hero], ImageSet::Paths[ImageSet::Hero]))
+        return false;
+    CurrentMoveState = 0;
+    Scene scene(images);
+    scene.LoadLevel(window, images, LevelHome);
+    WalkEvents events(window);
+
+    double start = 0.0;
+    for (int frame = 0; frame < WarmupFrames + MeasuredFrames; ++frame) {
+        if (frame == WarmupFrames) start = CpuSeconds();
+        if (TurnsAt(frame)) events.Turn(Direction(frame));
+        scene.Update(window, events);
+        window.display();
+        if (frame >= WarmupFrames)
+            result.Track(scene.Hero().GetPlace().x, scene.Map().Camera().getCenter().x);
+    }
+    result.cpuMicrosPerFrame = (CpuSeconds() - start) * 1e6 / MeasuredFrames;
+    result.peakRssKb = PeakRssKb();
+    return true;
+}
+
+// The least such a frame can be: clear, the map picture and one sprite through a moving view.
+bool RunBare(Result& result) {
+    sf::RenderWindow window;
+    OpenWindow(window);
+    sf::Texture picture, sheet;
+    const char* picturePath = ImageSet::Paths[ImageSet::Home];
+    const char* sheetPath = ImageSet::Paths[ImageSet::Hero];
+    picture.loadFromFile(picturePath);
+    sheet.loadFromFile(sheetPath);
+    if (!Loaded(picture, picturePath) || !Loaded(sheet, sheetPath)) return false;
+    sf::Sprite ground(picture);
+    // One frame of the sheet: 8 pictures a row, 4 rows.
+    const sf::Vector2u sheetSize = sheet.getSize();
+    const int frameWidth = static_cast<int>(sheetSize.x / 8);
+    const int frameHeight = static_cast<int>(sheetSize.y / 4);
+    sf::Sprite walker(sheet, sf::IntRect(0, 0, frameWidth, frameHeight));
+    walker.setOrigin(static_cast<float>(frameWidth / 2), static_cast<float>(frameHeight / 2));
+    sf::View view(sf::FloatRect(0.f, 0.f, 640.f, 480.f));
+
+    float x = StartX;
+    double start = 0.0;
+    for (int frame = 0; frame < WarmupFrames + MeasuredFrames; ++frame) {
+        if (frame == WarmupFrames) start = CpuSeconds();
+        sf::Event event;
+        while (window.pollEvent(event)) {
+        }
+        x += StepLength * static_cast<float>(Direction(frame));
+        view.setCenter(std::clamp(x, CameraMinX, CameraMaxX), StartY);
+        window.setView(view);
+        window.clear(sf::Color::Black);
+        window.draw(ground);
+        walker.setPosition(x, StartY);
+        window.draw(walker);
+        window.display();
+        if (frame >= WarmupFrames) result.Track(x, view.getCenter().x);
+    }
+    result.cpuMicrosPerFrame = (CpuSeconds() - start) * 1e6 / MeasuredFrames;
+    result.peakRssKb = PeakRssKb();
+    return true;
+}
+
+int RunChild(const std::string& variant, int reportFd) {
+    // The window library's notices (no vertical sync under Xvfb) would repeat every round; they
+    // are shown only when the run fails.
+    std::ostringstream notices;
+    std::streambuf* const errors = sf::err().rdbuf(notices.rdbuf());
+    Result result;
+    const bool ok = variant == "game" ? RunGame(result) : RunBare(result);
+    sf::err().rdbuf(errors);
+    if (!ok) {
+        std::cerr << notices.str();
+        return 1;
+    }
+    char line[256];
+    const int length = std::snprintf(line, sizeof line, "%.3f %ld %.1f %.1f %.1f %.1f\n",
+                                     result.cpuMicrosPerFrame, result.peakRssKb, result.minX,
+                                     result.maxX, result.minCameraX, result.maxCameraX);
+    return write(reportFd, line, static_cast<std::size_t>(length)) == length ? 0 : 1;
+}
+
+// Runs one variant in a fresh copy of this program and reads its figures back through a pipe.
+bool Measure(const char* variant, Result& result) {
+    int ends[2];
+    if (pipe(ends) != 0) return false;
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        close(ends[0]);
+        const std::string fd = std::to_string(ends[1]);
+        execl("/proc/self/exe", "frame_bench", "--child", variant, fd.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[1]);
+    std::string text;
+    char buffer[256];
+    ssize_t count;
+    while ((count = read(ends[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(count));
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    return std::sscanf(text.c_str(), "%lf %ld %f %f %f %f", &result.cpuMicrosPerFrame,
+                       &result.peakRssKb, &result.minX, &result.maxX, &result.minCameraX,
+                       &result.maxCameraX) == 6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--child") == 0)
+        return RunChild(argv[2], std::atoi(argv[3]));
+
+    std::vector<double> gameCpu, bareCpu, gameRss, bareRss;
+    Result game, bare;
+    for (int round = 0; round < Rounds; ++round) {
+        // Alternating which goes first spreads any drift of the machine over both.
+        const bool gameFirst = round % 2 == 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool isGame = (turn == 0) == gameFirst;
+            Result& result = isGame ? game : bare;
+            if (!Measure(isGame ? "game" : "bare", result)) {
+                std::fprintf(stderr, "frame_bench: the %s run failed\n",
+                             isGame ? "game" : "bare loop");
+                return 1;
+            }
+            (isGame ? gameCpu : bareCpu).push_back(result.cpuMicrosPerFrame);
+            (isGame ? gameRss : bareRss).push_back(static_cast<double>(result.peakRssKb));
+        }
+    }
+
+    std::printf("frame_bench: %d rounds of %d frames after %d warm-up frames, medians\n", Rounds,
+                MeasuredFrames, WarmupFrames);
+    std::printf(
+        "game: hero x %.0f..%.0f, camera x %.0f..%.0f; bare loop: sprite x %.0f..%.0f, "
+        "camera x %.0f..%.0f\n\n",
+        game.minX, game.maxX, game.minCameraX, game.maxCameraX, bare.minX, bare.maxX,
+        bare.minCameraX, bare.maxCameraX);
+    PrintTableHeader("game", "bare loop");
+    PrintTableRow("CPU time per frame (us)", Median(gameCpu), Median(bareCpu), Goal::AtMost, 1.10);
+    PrintTableRow("peak resident memory (KiB)", Median(gameRss), Median(bareRss), Goal::AtMost,
+                  1.25);
+    return 0;
+}

@@ -1,0 +1,265 @@
+// What the two-player connection costs: the frame rate two connected copies keep at the game's
+// 30 frames per second next to the same loop alone, and the time of one exchange next to a
+// plain loopback TCP round trip of the same bytes. Both copies run here, on two threads.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BenchTable.h"
+#include "net/Network.h"
+#include "net/PositionMessage.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int Frames = 300;
+constexpr int FrameRate = 30;
+constexpr int ExchangeRounds = 3;
+constexpr int WarmupExchanges = 200;
+constexpr int TimedExchanges = 2000;
+constexpr std::int32_t KeyClient = 'c';
+constexpr std::int32_t KeyServer = 's';
+constexpr std::int32_t KeyStop = 'a';
+constexpr unsigned WatchdogSeconds = 120;
+
+const std::string Record = PositionMessage::Format(655.f, 418.f, 14);
+
+// Sleeps to the next tick of a fixed 1/30 s grid, like the game's frame limit; a frame that
+// overran its tick waits for the following one, so lateness shows as a lower frame rate.
+class Pacer {
+public:
+    Pacer() : start_(Clock::now()), next_(start_ + Period) {}
+    void Wait() {
+        const Clock::time_point now = Clock::now();
+        if (now >= next_) next_ += Period * ((now - next_) / Period + 1);
+        std::this_thread::sleep_until(next_);
+        next_ += Period;
+    }
+    double Rate(int frames) const {
+        return frames / std::chrono::duration<double>(Clock::now() - start_).count();
+    }
+
+private:
+    static constexpr Clock::duration Period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / FrameRate;
+    Clock::time_point start_;
+    Clock::time_point next_;
+};
+
+// The network part of a game frame: the hero's record out, the companion's record in. Alone the
+// loop still writes the record, so the exchange is all that tells the two loops apart.
+double RunFrames(Network* network) {
+    Pacer pacer;
+    for (int frame = 0; frame < Frames; ++frame) {
+        const std::string record = PositionMessage::Format(655.f, 418.f + frame % 2, 14);
+        if (network) PositionMessage::Parse(network->Exchange(record));
+        pacer.Wait();
+    }
+    return pacer.Rate(Frames);
+}
+
+// Two threads that both wait at the line until both got there.
+class StartLine {
+public:
+    void Arrive() {
+        arrived_.fetch_add(1);
+        while (arrived_.load() < 2) std::this_thread::yield();
+    }
+
+private:
+    std::atomic<int> arrived_{0};
+};
+
+// The server waits on the game's port, the client retries until it gets through.
+bool Connect(Network& server, Network& client) {
+    std::thread accepting([&server] { server.HandleKey(KeyServer); });
+    const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(10);
+    while (!client.IsConnected() && Clock::now() < giveUp) {
+        client.HandleKey(KeyClient);
+        if (!client.IsConnected()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    accepting.join();
+    return server.IsConnected() && client.IsConnected();
+}
+
+// The descriptor of the server's accepted connection: the socket on the game's port that has a
+// peer (the listener on the same port has none).
+int ServerConnectionFd() {
+    for (int fd = 3; fd < 1024; ++fd) {
+        sockaddr_in local{}, peer{};
+        socklen_t size = sizeof local;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size) != 0) continue;
+        if (local.sin_family != AF_INET || ntohs(local.sin_port) != NetworkPort) continue;
+        size = sizeof peer;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) == 0) return fd;
+    }
+    return -1;
+}
+
+bool WaitReadable(int fd) {
+    pollfd entry{fd, POLLIN, 0};
+    return poll(&entry, 1, 5000) == 1;
+}
+
+// One side exchanges and times it; the other answers through its own Exchange once the record
+// has arrived, so each timed exchange is a full round trip. Exchange sends before it receives,
+// so the answer leaves while the request is still unread: the timing side waits until the
+// answering side has read it, or two requests could arrive as one and leave both sides waiting.
+bool TimeNetworkExchanges(Network& server, Network& client, std::vector<double>& micros) {
+    if (!Connect(server, client)) return false;
+    const int serverFd = ServerConnectionFd();
+    if (serverFd < 0) return false;
+    std::atomic<int> answered{0};
+    std::atomic<bool> stopped{false};
+    std::thread answering([&] {
+        while (WaitReadable(serverFd) && !server.Exchange(Record).empty()) answered.fetch_add(1);
+        server.HandleKey(KeyStop);
+        stopped = true;
+    });
+    for (int i = 0; i < WarmupExchanges + TimedExchanges; ++i) {
+        const Clock::time_point before = Clock::now();
+        const std::string reply = client.Exchange(Record);
+        const Clock::time_point after = Clock::now();
+        if (reply.empty()) break;
+        if (i >= WarmupExchanges)
+            micros.push_back(std::chrono::duration<double, std::micro>(after - before).count());
+        while (answered.load() <= i && !stopped.load()) std::this_thread::yield();
+    }
+    client.HandleKey(KeyStop);
+    answering.join();
+    return micros.size() % TimedExchanges == 0;
+}
+
+void NoDelay(int fd) {
+    const int yes = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+}
+
+// The same round trip with plain sockets: send, one receive; the other side receives, sends.
+bool TimeRawExchanges(std::vector<double>& micros) {
+    const int listening = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listening, 1) != 0 ||
+        getsockname(listening, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        close(listening);
+        return false;
+    }
+    const int calling = socket(AF_INET, SOCK_STREAM, 0);
+    if (connect(calling, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(calling);
+        close(listening);
+        return false;
+    }
+    const int answering = accept(listening, nullptr, nullptr);
+    close(listening);
+    NoDelay(calling);
+    NoDelay(answering);
+
+    std::thread echo([answering] {
+        char buffer[Network::ReceiveLimit];
+        ssize_t count;
+        while ((count = recv(answering, buffer, sizeof buffer, 0)) > 0)
+            if (send(answering, buffer, static_cast<std::size_t>(count), 0) < 0) break;
+        close(answering);
+    });
+    char buffer[Network::ReceiveLimit];
+    for (int i = 0; i < WarmupExchanges + TimedExchanges; ++i) {
+        const Clock::time_point before = Clock::now();
+        if (send(calling, Record.data(), Record.size(), 0) < 0) break;
+        if (recv(calling, buffer, sizeof buffer, 0) <= 0) break;
+        const Clock::time_point after = Clock::now();
+        if (i >= WarmupExchanges)
+            micros.push_back(std::chrono::duration<double, std::micro>(after - before).count());
+    }
+    close(calling);
+    echo.join();
+    return micros.size() % TimedExchanges == 0;
+}
+
+void TimedOut(int) {
+    static const char message[] = "lockstep_bench: timed out\n";
+    [[maybe_unused]] const ssize_t written = write(2, message, sizeof message - 1);
+    _exit(2);
+}
+
+}  // namespace
+
+int main() {
+    // A peer that never answers would block an exchange for ever.
+    std::signal(SIGALRM, TimedOut);
+    alarm(WatchdogSeconds);
+
+    Network server, client;
+
+    // Both copies' loops alone, at the same time, as they will run connected.
+    double soloServer = 0.0, soloClient = 0.0;
+    {
+        StartLine line;
+        std::thread other([&] {
+            line.Arrive();
+            soloClient = RunFrames(nullptr);
+        });
+        line.Arrive();
+        soloServer = RunFrames(nullptr);
+        other.join();
+    }
+
+    if (!Connect(server, client)) {
+        std::fprintf(stderr, "lockstep_bench: could not connect on port %u\n", NetworkPort);
+        return 1;
+    }
+    double lockServer = 0.0, lockClient = 0.0;
+    {
+        StartLine line;
+        std::thread other([&] {
+            line.Arrive();
+            lockClient = RunFrames(&client);
+            client.HandleKey(KeyStop);
+        });
+        line.Arrive();
+        lockServer = RunFrames(&server);
+        server.HandleKey(KeyStop);
+        other.join();
+    }
+
+    std::vector<double> networkMicros, rawMicros;
+    for (int round = 0; round < ExchangeRounds; ++round) {
+        if (!TimeNetworkExchanges(server, client, networkMicros)) {
+            std::fprintf(stderr, "lockstep_bench: the exchange round trip failed\n");
+            return 1;
+        }
+        if (!TimeRawExchanges(rawMicros)) {
+            std::fprintf(stderr, "lockstep_bench: the plain socket round trip failed\n");
+            return 1;
+        }
+    }
+
+    std::printf(
+        "lockstep_bench: %d frames a side at %d frames/s; %d x %d timed round trips of "
+        "the %zu-byte record \"%s\", medians\n\n",
+        Frames, FrameRate, ExchangeRounds, TimedExchanges, Record.size(), Record.c_str());
+    PrintTableHeader("connected", "solo");
+    PrintTableRow("server frame rate (frames/s)", lockServer, soloServer, Goal::AtLeast, 0.99);
+    PrintTableRow("client frame rate (frames/s)", lockClient, soloClient, Goal::AtLeast, 0.99);
+    std::printf("\n");
+    PrintTableHeader("Exchange", "raw TCP");
+    PrintTableRow("round trip (us)", Median(networkMicros), Median(rawMicros), Goal::AtMost, 2.0);
+    return 0;
+}

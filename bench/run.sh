@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the benchmarks and runs both under a virtual X display of their own, from the build
+# directory where the game finds ./ressources/. BUILD_DIR picks another build directory.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+
+[ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" >/dev/null
+cmake --build "$build" -j 2 --target frame_bench lockstep_bench resources
+
+. "$root/scripts/xvfb.sh"
+scratch=$(mktemp -d)
+trap 'stop_xvfb; rm -rf "$scratch"' EXIT
+start_xvfb DISPLAY
+export DISPLAY
+# No sound card needed: OpenAL Soft plays into nothing.
+printf '[general]\ndrivers = null\n' >"$scratch/alsoft.conf"
+export ALSOFT_CONF="$scratch/alsoft.conf"
+
+cd "$build"
+status=0
+"$build/bench/frame_bench" || status=1
+echo
+"$build/bench/lockstep_bench" || status=1
+exit $status

@@ -1,0 +1,43 @@
+# start_xvfb VAR: starts a virtual X display and stores its name (":N") in VAR; the caller
+# stops it with stop_xvfb. Each display gets a number of its own: a server left to pick one
+# itself probes the displays of the others while they run, which makes their clients fail
+# to connect now and then.
+XVFB_PIDS=()
+XVFB_CLAIMS=()
+
+start_xvfb() {
+    local _n _ready
+    for _n in $(seq 100 400); do
+        mkdir "/tmp/.ostrelvale-display-$_n" 2>/dev/null || continue
+        if [ -e "/tmp/.X11-unix/X$_n" ] || [ -e "/tmp/.X$_n-lock" ]; then
+            rmdir "/tmp/.ostrelvale-display-$_n"
+            continue
+        fi
+        XVFB_CLAIMS+=("/tmp/.ostrelvale-display-$_n")
+        _ready=$(mktemp)
+        Xvfb ":$_n" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$_ready" 2>/dev/null &
+        XVFB_PIDS+=($!)
+        for _ in $(seq 100); do
+            [ -s "$_ready" ] && break
+            kill -0 $! 2>/dev/null || break
+            sleep 0.1
+        done
+        if [ -s "$_ready" ]; then
+            rm -f "$_ready"
+            printf -v "$1" ':%s' "$_n"
+            return 0
+        fi
+        rm -f "$_ready"
+    done
+    echo "could not start Xvfb" >&2
+    return 1
+}
+
+stop_xvfb() {
+    local _pid _claim
+    for _pid in "${XVFB_PIDS[@]}"; do kill "$_pid" 2>/dev/null || true; done
+    for _pid in "${XVFB_PIDS[@]}"; do wait "$_pid" 2>/dev/null || true; done
+    for _claim in "${XVFB_CLAIMS[@]}"; do rmdir "$_claim" 2>/dev/null || true; done
+    XVFB_PIDS=()
+    XVFB_CLAIMS=()
+}
