@@ -1,7 +1,7 @@
 # start_xvfb VAR: starts a virtual X display and stores its name (":N") in VAR; the caller
-# stops it with stop_xvfb. Each display gets a number of its own: a server left to pick one
-# itself probes the displays of the others while they run, which makes their clients fail
-# to connect now and then.
+# stops it with stop_xvfb. The server must not reset when its last client leaves: tests come
+# and go one after the other, and a client that connects during a reset is refused. Each
+# display gets a number of its own rather than letting the server probe the others'.
 XVFB_PIDS=()
 XVFB_CLAIMS=()
 
@@ -15,7 +15,7 @@ start_xvfb() {
         fi
         XVFB_CLAIMS+=("/tmp/.ostrelvale-display-$_n")
         _ready=$(mktemp)
-        Xvfb ":$_n" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$_ready" 2>/dev/null &
+        Xvfb ":$_n" -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$_ready" 2>/dev/null &
         XVFB_PIDS+=($!)
         for _ in $(seq 100); do
             [ -s "$_ready" ] && break

@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 
-bool DisplayReachable() {
+DisplayProbe::DisplayProbe() {
     const char* name = std::getenv("DISPLAY");
-    if (!name || !*name) return false;
-    Display* display = XOpenDisplay(name);
-    if (!display) return false;
-    XCloseDisplay(display);
-    return true;
+    if (name && *name) display_ = XOpenDisplay(name);
+}
+
+DisplayProbe::~DisplayProbe() {
+    if (display_) XCloseDisplay(display_);
 }

@@ -1,15 +1,18 @@
 #include <iostream>
+#include <memory>
 
 #include "app/DisplayProbe.h"
 #include "app/Program.h"
 
 int main() {
-    if (!DisplayReachable()) {
+    auto probe = std::make_unique<DisplayProbe>();
+    if (!probe->Reachable()) {
         std::cerr << "Ostrelvale needs a graphical display: DISPLAY is not set or cannot be opened."
                   << std::endl;
         return 1;
     }
     Program program;
+    probe.reset();  // the window has its own connection now
     program.Run();
     return 0;
 }
