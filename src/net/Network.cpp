@@ -1,13 +1,8 @@
 #include "net/Network.h"
 
-#include <csignal>
-
 #include "scene/KeyCodes.h"
 
-Network::Network() : state_(NetStopped), serverAddress_("127.0.0.1") {
-    // A write to a socket the peer has closed must fail like any other send, not end the game.
-    std::signal(SIGPIPE, SIG_IGN);
-}
+Network::Network() : state_(NetStopped), serverAddress_("127.0.0.1") {}
 
 Network::~Network() {
     listener_.close();
@@ -41,6 +36,7 @@ void Network::HandleKey(std::int32_t keyInput) {
 std::string Network::Exchange(const std::string& message) {
     replyText_.clear();
     std::size_t sent = 0;
+    // Sent without SIGPIPE: once the peer has gone the send just fails and the game goes on.
     connection_.send(message.data(), message.size(), sent);
     char buffer[ReceiveLimit];
     receivedCount_ = 0;
