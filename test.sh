@@ -14,14 +14,10 @@ cmake -S "$ROOT" -B "$ROOT/build-fuzz" -DOSTRELVALE_FUZZ=ON -DCMAKE_C_COMPILER=c
 cmake --build "$ROOT/build-fuzz" -j "$(nproc)" --target position_message_fuzz
 
 # One display for the unit tests; the end-to-end tests start their own.
-. "$ROOT/scripts/xvfb.sh"
+. "$ROOT/scripts/headless.sh"
 scratch=$(mktemp -d)
 trap 'stop_xvfb; rm -rf "$scratch"' EXIT
-start_xvfb DISPLAY
-export DISPLAY
-# No sound card on CI: OpenAL Soft plays into nothing.
-printf '[general]\ndrivers = null\n' >"$scratch/alsoft.conf"
-export ALSOFT_CONF="$scratch/alsoft.conf"
+headless_session "$scratch"
 
 status=0
 ctest --test-dir "$ROOT/build" --output-on-failure -j 2 || status=1

@@ -9,14 +9,10 @@ build=${BUILD_DIR:-$root/build}
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" >/dev/null
 cmake --build "$build" -j 2 --target frame_bench lockstep_bench resources
 
-. "$root/scripts/xvfb.sh"
+. "$root/scripts/headless.sh"
 scratch=$(mktemp -d)
 trap 'stop_xvfb; rm -rf "$scratch"' EXIT
-start_xvfb DISPLAY
-export DISPLAY
-# No sound card needed: OpenAL Soft plays into nothing.
-printf '[general]\ndrivers = null\n' >"$scratch/alsoft.conf"
-export ALSOFT_CONF="$scratch/alsoft.conf"
+headless_session "$scratch"
 
 cd "$build"
 status=0

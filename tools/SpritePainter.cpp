@@ -97,6 +97,22 @@ void Detail(PixelCanvas& canvas, int x, int y, sf::Color color) {
     if (canvas.Get(x, y).a != 0) canvas.Set(x, y, color);
 }
 
+// Every shade of a character's colours, worked out once per frame painted.
+struct Tints {
+    explicit Tints(const CharacterLook& look)
+        : clothes(ShadesOf(look.clothes)),
+          sleeves(ShadesOf(look.sleeves)),
+          skin(ShadesOf(look.skin)),
+          hair(ShadesOf(look.hair)),
+          legs(ShadesOf(look.legs)),
+          shoes(ShadesOf(look.shoes)),
+          cloak(ShadesOf(look.cloak)),
+          cloaked(look.cloak.a != 0) {}
+
+    Shades clothes, sleeves, skin, hair, legs, shoes, cloak;
+    bool cloaked;
+};
+
 void AddOutline(PixelCanvas& canvas) {
     const PixelCanvas before = canvas;
     for (int y = 0; y < canvas.Height(); ++y) {
@@ -188,14 +204,7 @@ void SpritePainter::PaintFront(PixelCanvas& canvas, double phase, bool walking, 
     const int armLeft = walking ? Round(-swing * 1.4) : 0;
     const int armRight = -armLeft;
 
-    const Shades clothes = ShadesOf(look_.clothes);
-    const Shades sleeves = ShadesOf(look_.sleeves);
-    const Shades skin = ShadesOf(look_.skin);
-    const Shades hair = ShadesOf(look_.hair);
-    const Shades legs = ShadesOf(look_.legs);
-    const Shades shoes = ShadesOf(look_.shoes);
-    const Shades cloak = ShadesOf(look_.cloak);
-    const bool cloaked = look_.cloak.a != 0;
+    const Tints tint(look_);
 
     // Legs and feet.
     const int legWidth = look_.dress ? 1 : 2;
@@ -204,16 +213,16 @@ void SpritePainter::PaintFront(PixelCanvas& canvas, double phase, bool walking, 
         const int step = side == 0 ? stepLeft : stepRight;
         const int left = side == 0 ? (look_.dress ? 9 : 8) : 13;
         const int foot = 29 + step - lift;
-        Fill(canvas, Box(left, 23 + bob, left + legWidth, foot - 2), legs);
-        Fill(canvas, Box(left, foot - 1, left + 2, foot), shoes);
+        Fill(canvas, Box(left, 23 + bob, left + legWidth, foot - 2), tint.legs);
+        Fill(canvas, Box(left, foot - 1, left + 2, foot), tint.shoes);
     }
 
     // Arms hang beside the body and swing opposite to the legs.
     for (int side = 0; side < 2; ++side) {
         const int x = side == 0 ? 4 : 18;
         const int dy = bob + (side == 0 ? armLeft : armRight);
-        Fill(canvas, Box(x, 17 + dy, x + 1, 21 + dy), sleeves);
-        Fill(canvas, Box(x, 22 + dy, x + 1, 23 + dy), skin);
+        Fill(canvas, Box(x, 17 + dy, x + 1, 21 + dy), tint.sleeves);
+        Fill(canvas, Box(x, 22 + dy, x + 1, 23 + dy), tint.skin);
     }
 
     // Body: a tunic over the hips, or a dress whose skirt flares out over the knees.
@@ -226,10 +235,10 @@ void SpritePainter::PaintFront(PixelCanvas& canvas, double phase, bool walking, 
                 const double half = dy < 21 ? 4.6 : 4.6 + (dy - 21) * 0.8;
                 return std::abs(x + 0.5 - 12.0) <= half;
             },
-            clothes);
+            tint.clothes);
         for (int x = 0; x < FrameWidth; ++x) {
             Detail(canvas, x, 21 + bob, ShadesOf(look_.trim).dark);
-            if (x % 3 == 0) Detail(canvas, x, 26 + bob, clothes.dark);
+            if (x % 3 == 0) Detail(canvas, x, 26 + bob, tint.clothes.dark);
         }
     } else {
         Fill(
@@ -239,21 +248,21 @@ void SpritePainter::PaintFront(PixelCanvas& canvas, double phase, bool walking, 
                 if (dy < 16 || dy > 25) return false;
                 return std::abs(x + 0.5 - 12.0) <= 4.7 + (dy - 16) * 0.14;
             },
-            clothes);
+            tint.clothes);
         for (int x = 7; x <= 16; ++x) Detail(canvas, x, 22 + bob, look_.trim);
         if (!back) {
             Detail(canvas, 11, 22 + bob, sf::Color(240, 200, 80));
             Detail(canvas, 12, 22 + bob, sf::Color(240, 200, 80));
-            Detail(canvas, 11, 16 + bob, skin.base);
-            Detail(canvas, 12, 16 + bob, skin.base);
-            Detail(canvas, 11, 17 + bob, skin.dark);
-            Detail(canvas, 12, 17 + bob, skin.dark);
-            Detail(canvas, 10, 16 + bob, clothes.light);
-            Detail(canvas, 13, 16 + bob, clothes.light);
+            Detail(canvas, 11, 16 + bob, tint.skin.base);
+            Detail(canvas, 12, 16 + bob, tint.skin.base);
+            Detail(canvas, 11, 17 + bob, tint.skin.dark);
+            Detail(canvas, 12, 17 + bob, tint.skin.dark);
+            Detail(canvas, 10, 16 + bob, tint.clothes.light);
+            Detail(canvas, 13, 16 + bob, tint.clothes.light);
         }
     }
 
-    if (cloaked) {
+    if (tint.cloaked) {
         const Shape cape = [=](int x, int y) {
             const double dy = y - bob;
             if (back) {
@@ -263,9 +272,9 @@ void SpritePainter::PaintFront(PixelCanvas& canvas, double phase, bool walking, 
             if (dy < 16 || dy > 18) return false;
             return std::abs(x + 0.5 - 12.0) <= 5.6 + (dy - 16) * 0.9;
         };
-        Fill(canvas, cape, cloak);
+        Fill(canvas, cape, tint.cloak);
         if (back) {
-            Streaks(canvas, cape, cloak.dark, [](int x, int) { return x == 9 || x == 14; });
+            Streaks(canvas, cape, tint.cloak.dark, [](int x, int) { return x == 9 || x == 14; });
         } else {
             canvas.Set(11, 17 + bob, sf::Color(240, 200, 80));
             canvas.Set(12, 17 + bob, sf::Color(240, 200, 80));
@@ -274,7 +283,7 @@ void SpritePainter::PaintFront(PixelCanvas& canvas, double phase, bool walking, 
 
     // Head, then hair over it: a big round head is what makes the sprite read as chibi.
     const double headY = 9.5 + bob;
-    Fill(canvas, Ellipse(12.0, headY, 7.6, 7.0), skin);
+    Fill(canvas, Ellipse(12.0, headY, 7.6, 7.0), tint.skin);
     const Shape hairCap = Ellipse(12.0, headY - 0.3, 8.2, 7.4);
     if (back) {
         const Shape hairShape = [=](int x, int y) {
@@ -285,8 +294,8 @@ void SpritePainter::PaintFront(PixelCanvas& canvas, double phase, bool walking, 
             }
             return hairCap(x, y) && dy <= 14;
         };
-        Fill(canvas, hairShape, hair);
-        Streaks(canvas, hairShape, hair.dark,
+        Fill(canvas, hairShape, tint.hair);
+        Streaks(canvas, hairShape, tint.hair.dark,
                 [=](int x, int y) { return y - bob > 5 && (x + (y - bob) / 5) % 3 == 0; });
     } else {
         static const int fringe[] = {0, 1, 2, 1, 0, 2, 1, 0, 1, 2, 0, 1, 2, 1, 0, 1, 2, 1, 0, 1};
@@ -299,9 +308,9 @@ void SpritePainter::PaintFront(PixelCanvas& canvas, double phase, bool walking, 
             if (side) return dy <= locks;
             return dy <= 6 + fringe[std::clamp(x, 0, 19)];
         };
-        Fill(canvas, hairShape, hair);
+        Fill(canvas, hairShape, tint.hair);
         // A band of shine across the crown.
-        Streaks(canvas, hairShape, hair.light, [=](int x, int y) {
+        Streaks(canvas, hairShape, tint.hair.light, [=](int x, int y) {
             return y - bob == 3 + (x > 12 ? 1 : 0) && x >= 7 && x <= 14 && x % 4 != 0;
         });
         // Eyes with a spark of light, a touch of blush and a small mouth.
@@ -313,8 +322,8 @@ void SpritePainter::PaintFront(PixelCanvas& canvas, double phase, bool walking, 
             canvas.Set(x + 1, 11 + bob, PixelCanvas::Scaled(look_.eyes, 0.6));
             canvas.Set(side == 0 ? 7 : 16, 13 + bob, sf::Color(238, 150, 150));
         }
-        canvas.Set(11, 14 + bob, PixelCanvas::Scaled(skin.dark, 0.9));
-        canvas.Set(12, 14 + bob, PixelCanvas::Scaled(skin.dark, 0.9));
+        canvas.Set(11, 14 + bob, PixelCanvas::Scaled(tint.skin.dark, 0.9));
+        canvas.Set(12, 14 + bob, PixelCanvas::Scaled(tint.skin.dark, 0.9));
     }
     if (look_.longHair) {
         // A red ribbon tied in the hair.
@@ -337,14 +346,7 @@ void SpritePainter::PaintSide(PixelCanvas& canvas, double phase, bool walking) c
     const double handNear = 12.0 - 2.8 * swing;
     const double handFar = 12.0 + 2.8 * swing;
 
-    const Shades clothes = ShadesOf(look_.clothes);
-    const Shades sleeves = ShadesOf(look_.sleeves);
-    const Shades skin = ShadesOf(look_.skin);
-    const Shades hair = ShadesOf(look_.hair);
-    const Shades legs = ShadesOf(look_.legs);
-    const Shades shoes = ShadesOf(look_.shoes);
-    const Shades cloak = ShadesOf(look_.cloak);
-    const bool cloaked = look_.cloak.a != 0;
+    const Tints tint(look_);
 
     auto arm = [&](double hand, const Shades& cloth, const Shades& hands, bool separate) {
         const Shape sleeve = Segment(12.0, 17.5 + bob, hand, 21.0 + bob, 1.1);
@@ -360,7 +362,7 @@ void SpritePainter::PaintSide(PixelCanvas& canvas, double phase, bool walking) c
         Fill(canvas, Box(fx - 1, Round(ground - 2.5), fx + 2, Round(ground - 1.5)), boots);
     };
 
-    if (cloaked) {
+    if (tint.cloaked) {
         // The cloak trails behind and flutters a little with each step.
         const double flutter = walking ? 1.0 + 0.8 * std::abs(swing) : 0.0;
         Fill(
@@ -371,11 +373,11 @@ void SpritePainter::PaintSide(PixelCanvas& canvas, double phase, bool walking) c
                 const double backEdge = 8.6 - (dy - 16) * 0.3 - flutter * (dy - 16) / 9.0;
                 return x + 0.5 >= backEdge && x + 0.5 <= 12.5;
             },
-            cloak);
+            tint.cloak);
     }
-    arm(handFar, Darker(sleeves), Darker(skin), false);
-    leg(footFar, liftFar, Darker(legs), Darker(shoes));
-    leg(footNear, liftNear, legs, shoes);
+    arm(handFar, Darker(tint.sleeves), Darker(tint.skin), false);
+    leg(footFar, liftFar, Darker(tint.legs), Darker(tint.shoes));
+    leg(footNear, liftNear, tint.legs, tint.shoes);
     if (look_.dress) {
         Fill(
             canvas,
@@ -385,21 +387,21 @@ void SpritePainter::PaintSide(PixelCanvas& canvas, double phase, bool walking) c
                 const double spread = dy < 21 ? 0.0 : (dy - 21) * 0.75;
                 return x + 0.5 >= 8.8 - spread && x + 0.5 <= 15.4 + spread * 0.9;
             },
-            clothes);
+            tint.clothes);
         for (int x = 0; x < FrameWidth; ++x) {
             Detail(canvas, x, 21 + bob, ShadesOf(look_.trim).dark);
-            if (x % 3 == 0) Detail(canvas, x, 26 + bob, clothes.dark);
+            if (x % 3 == 0) Detail(canvas, x, 26 + bob, tint.clothes.dark);
         }
     } else {
-        Fill(canvas, Box(8, 16 + bob, 15, 25 + bob), clothes);
+        Fill(canvas, Box(8, 16 + bob, 15, 25 + bob), tint.clothes);
         for (int x = 8; x <= 15; ++x) Detail(canvas, x, 22 + bob, look_.trim);
         Detail(canvas, 15, 22 + bob, sf::Color(240, 200, 80));
     }
-    if (cloaked) Fill(canvas, Box(8, 16 + bob, 14, 18 + bob), cloak);
-    arm(handNear, sleeves, skin, true);
+    if (tint.cloaked) Fill(canvas, Box(8, 16 + bob, 14, 18 + bob), tint.cloak);
+    arm(handNear, tint.sleeves, tint.skin, true);
 
     const double headY = 9.5 + bob;
-    Fill(canvas, Ellipse(12.4, headY, 7.4, 7.0), skin);
+    Fill(canvas, Ellipse(12.4, headY, 7.4, 7.0), tint.skin);
     const Shape hairCap = Ellipse(12.1, headY - 0.3, 8.1, 7.4);
     static const int fringe[] = {0, 1, 2, 1, 0, 2, 1, 0, 1, 2, 1, 0, 1, 2, 1, 0, 2, 1, 0, 1, 2, 1};
     const Shape hairShape = [=](int x, int y) {
@@ -413,21 +415,21 @@ void SpritePainter::PaintSide(PixelCanvas& canvas, double phase, bool walking) c
         if (x <= 12) return dy <= 9;
         return dy <= 6 + fringe[std::clamp(x, 0, 21)] - (x >= 18 ? 1 : 0);
     };
-    Fill(canvas, hairShape, hair);
-    Streaks(canvas, hairShape, hair.light, [=](int x, int y) {
+    Fill(canvas, hairShape, tint.hair);
+    Streaks(canvas, hairShape, tint.hair.light, [=](int x, int y) {
         return y - bob == 3 + (x > 13 ? 1 : 0) && x >= 8 && x <= 15 && x % 4 != 1;
     });
-    Streaks(canvas, hairShape, hair.dark,
+    Streaks(canvas, hairShape, tint.hair.dark,
             [=](int x, int y) { return y - bob > 8 && x <= 9 && (x + (y - bob) / 4) % 3 == 0; });
     // An ear just in front of the hair, one eye, a hint of mouth and blush.
-    canvas.Set(11, 11 + bob, skin.base);
-    canvas.Set(11, 12 + bob, skin.dark);
+    canvas.Set(11, 11 + bob, tint.skin.base);
+    canvas.Set(11, 12 + bob, tint.skin.dark);
     canvas.Set(16, 10 + bob, White);
     canvas.Set(17, 10 + bob, look_.eyes);
     canvas.Set(16, 11 + bob, look_.eyes);
     canvas.Set(17, 11 + bob, PixelCanvas::Scaled(look_.eyes, 0.6));
     canvas.Set(15, 13 + bob, sf::Color(238, 150, 150));
-    canvas.Set(18, 14 + bob, PixelCanvas::Scaled(skin.dark, 0.9));
+    canvas.Set(18, 14 + bob, PixelCanvas::Scaled(tint.skin.dark, 0.9));
     if (look_.longHair) {
         canvas.Set(8, 4 + bob, sf::Color(220, 40, 60));
         canvas.Set(9, 4 + bob, sf::Color(220, 40, 60));

@@ -1,7 +1,7 @@
 # Shared steps of the end-to-end tests: each test starts its own X displays and drives the
 # real game binary with xdotool. Expects GAME, RESOURCES, SEND_CLOSE and AUDIO_PROBE.
 set -euo pipefail
-. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/headless.sh"
 
 : "${GAME:?}" "${RESOURCES:?}" "${SEND_CLOSE:?}" "${AUDIO_PROBE:?}"
 WORK=$(mktemp -d)
@@ -23,9 +23,8 @@ fail() {
     exit 1
 }
 
-# No sound card here: OpenAL Soft writes nothing, or a wave file when one is asked for.
-printf '[general]\ndrivers = null\n' >"$WORK/alsoft.conf"
-export ALSOFT_CONF="$WORK/alsoft.conf"
+# No sound card here: OpenAL Soft writes nothing, or a wave file when a test asks for one.
+silent_audio "$WORK"
 
 # start_display VAR: starts a virtual X display and stores its name (":N") in VAR.
 start_display() { start_xvfb "$1" || fail "Xvfb did not start"; }

@@ -41,3 +41,17 @@ stop_xvfb() {
     XVFB_PIDS=()
     XVFB_CLAIMS=()
 }
+
+# silent_audio DIR: no sound card needed; OpenAL Soft plays into nothing (its configuration
+# goes into DIR).
+silent_audio() {
+    printf '[general]\ndrivers = null\n' >"$1/alsoft.conf"
+    export ALSOFT_CONF="$1/alsoft.conf"
+}
+
+# headless_session DIR: a virtual display and silent audio for everything started from here.
+headless_session() {
+    start_xvfb DISPLAY
+    export DISPLAY
+    silent_audio "$1"
+}
