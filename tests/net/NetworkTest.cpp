@@ -146,12 +146,12 @@ TEST(Network, AfterAStopTheServerWaitsForTheNextClient) {
 
 TEST(Network, ServerAgainRightAfterAConnectionEnded) {
     {
-        Network server, client;
+        Network client, server;  // the server goes first and leaves its port in TIME_WAIT
         Connect(server, client);
         auto reply = std::async(std::launch::async, [&client] { return client.Exchange("1:1:1"); });
         EXPECT_EQ(server.Exchange("2:2:2"), "1:1:1");
         EXPECT_EQ(reply.get(), "2:2:2");
-    }  // the server side closes first and leaves the port in TIME_WAIT
+    }
     Network server, client;
     Connect(server, client);
 }
