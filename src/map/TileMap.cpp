@@ -38,6 +38,7 @@ std::unique_ptr<TileMap> TileMap::Load(sf::RenderTarget& target, const sf::Textu
     target.setView(map->camera_);
 
     const sf::Vector2u size = picture.getSize();
+    map->pictureSize_ = sf::Vector2f(size);
     map->columns_ = CellCount(size.x);
     map->rows_ = CellCount(size.y);
     const std::size_t cells = static_cast<std::size_t>(map->columns_) * map->rows_;
@@ -52,25 +53,20 @@ void TileMap::ApplyLayout(std::int8_t layout) {
     if (layout == 1) HomeLayout.WriteInto(grid_.get(), cells);
 }
 
-std::ptrdiff_t TileMap::CellIndex(float x, float y) const {
-    const long row = CellCoordinate(y);
-    const long column = CellCoordinate(x);
-    // The grid is one flat array: a point past the end of a row addresses the next row.
-    const long index = static_cast<long>(columns_) * row + column;
-    if (index < 0 || index >= static_cast<long>(columns_) * rows_) return -1;
-    return index;
+std::ptrdiff_t TileMap::CellAt(float x, float y) const {
+    return CellIndex(CellCoordinate(y), CellCoordinate(x));
 }
 
-std::ptrdiff_t TileMap::CellIndex(std::int8_t row, std::int8_t column) const {
+std::ptrdiff_t TileMap::CellIndex(long row, long column) const {
+    // The grid is one flat array: a column past the end of a row addresses the next row.
     const long index = static_cast<long>(columns_) * row + column;
-    if (index < 0 || index >= static_cast<long>(columns_) * rows_) return -1;
-    return index;
+    return index < 0 || index >= static_cast<long>(columns_) * rows_ ? -1 : index;
 }
 
 TileCode TileMap::TileAt(float x, float y) const {
     // Outside the grid reads as wall: not walkable, no door, no "Leaving", so the hero stays
     // on the map wherever a layout leaves an opening at its edge.
-    const std::ptrdiff_t index = CellIndex(x, y);
+    const std::ptrdiff_t index = CellAt(x, y);
     return index < 0 ? TileWall : grid_[index];
 }
 
@@ -83,14 +79,10 @@ bool TileMap::IsLeaveTileAt(float x, float y) const {
 }
 
 void TileMap::Follow(float x, float y) {
-    const sf::Vector2u size =
-        sprite_.getTexture() ? sprite_.getTexture()->getSize() : sf::Vector2u(0, 0);
-    const float width = static_cast<float>(size.x);
-    const float height = static_cast<float>(size.y);
     const sf::Vector2f before = camera_.getCenter();
-    if (x != camera_.getCenter().x && x >= HalfViewWidth && x <= width - HalfViewWidth)
+    if (x != camera_.getCenter().x && x >= HalfViewWidth && x <= pictureSize_.x - HalfViewWidth)
         camera_.setCenter(x, camera_.getCenter().y);
-    if (y != camera_.getCenter().y && y >= HalfViewHeight && y <= height - HalfViewHeight)
+    if (y != camera_.getCenter().y && y >= HalfViewHeight && y <= pictureSize_.y - HalfViewHeight)
         camera_.setCenter(camera_.getCenter().x, y);
     if (target_ && camera_.getCenter() != before) target_->setView(camera_);
 
@@ -104,7 +96,7 @@ void TileMap::SetTile(std::int8_t row, std::int8_t column, TileCode code) {
 }
 
 void TileMap::SetTileAt(float x, float y, TileCode code) {
-    const std::ptrdiff_t index = CellIndex(x, y);
+    const std::ptrdiff_t index = CellAt(x, y);
     if (index >= 0) grid_[index] = code;
 }
 

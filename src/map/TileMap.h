@@ -40,11 +40,12 @@ public:
     int Rows() const { return rows_; }
 
 private:
-    // Flat index of the cell holding a point, or -1 when it falls outside the grid.
-    std::ptrdiff_t CellIndex(float x, float y) const;
-    std::ptrdiff_t CellIndex(std::int8_t row, std::int8_t column) const;
+    // Flat index of the cell holding a point, or of a row and column; -1 outside the grid.
+    std::ptrdiff_t CellAt(float x, float y) const;
+    std::ptrdiff_t CellIndex(long row, long column) const;
 
     sf::Sprite sprite_;
+    sf::Vector2f pictureSize_;  // W x H, which bound where the camera may follow
     sf::View camera_;
     TileCode currentTile_ = TileFloor;
     std::unique_ptr<TileCode[]> grid_;

@@ -84,6 +84,7 @@ TEST_F(SceneTest, FrameClearsToBlackAndDrawsTheMapAndHero) {
     shot.update(TestWindow());
     const sf::Image frame = shot.copyToImage();
     const sf::Image map = Images()[ImageSet::StartScreen].copyToImage();
+    ASSERT_EQ(map.getSize(), sf::Vector2u(640, 480)) << "run from the build directory";
     EXPECT_EQ(frame.getPixel(5, 5), map.getPixel(5, 5));
     int heroPixels = 0;  // pixels around the hero's place that differ from the bare map
     for (unsigned y = 225; y < 255; ++y)
