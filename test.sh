@@ -27,7 +27,7 @@ ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$ROOT/build-asan" --output-on-fail
     status=1
 cp -r "$ROOT/tests/net/fuzz-corpus" "$scratch/corpus"
 "$ROOT/build-fuzz/tests/position_message_fuzz" -runs=1000000 -max_len=256 "$scratch/corpus" \
-    >"$scratch/fuzz.log" 2>&1 ||
+    >"$scratch/fuzz.log" 2>&1 && grep -h '^Done' "$scratch/fuzz.log" ||
     { tail -n 30 "$scratch/fuzz.log"; status=1; }
 
 [ $status -eq 0 ] && echo "All tests passed." || echo "Some tests failed."
