@@ -1,6 +1,6 @@
 #include "app/Program.h"
 
-#include "app/FrameLoop.h"
+#include "app/GameFlow.h"
 #include "app/WindowIcon.h"
 
 namespace {
@@ -25,32 +25,5 @@ Program::Program()
 }
 
 void Program::Run() {
-    RunGameFlow();
-}
-
-void Program::StartScene(LevelId level) {
-    scene_.reset();
-    scene_ = std::make_unique<Scene>(images_);
-    scene_->LoadLevel(window_, images_, level);
-}
-
-void Program::RunGameFlow() {
-    StartScene(LevelStart);
-    RunFrameLoop(
-        window_, [this] { scene_->Update(window_); }, [this] { return scene_->ExitTile() != 0; });
-
-    // Even when the window closed in the frame that stepped onto a door, the door decides.
-    switch (scene_->ExitTile()) {
-        case TileDoorNetwork:
-            StartScene(LevelHome);
-            scene_->EnableConsole(images_);
-            break;
-        case TileDoorSolo:
-            StartScene(LevelHome);
-            break;
-        default:
-            window_.close();
-            return;
-    }
-    RunFrameLoop(window_, [this] { scene_->Update(window_); });
+    GameFlow::Run(window_, images_, scene_, [this](Scene& scene) { scene.Update(window_); });
 }

@@ -7,8 +7,8 @@
 #include "app/ImageSet.h"
 #include "scene/Scene.h"
 
-// Owns everything that lives for the whole run and runs the game: the start screen, then the
-// home map alone or with the network console, depending on the door the hero takes.
+// Owns everything that lives for the whole run: the window, the pictures, the music and the
+// current Scene, which the game flow replaces from phase to phase.
 class Program {
 public:
     Program();
@@ -19,10 +19,6 @@ public:
     void Run();
 
 private:
-    void RunGameFlow();
-    // Replaces the current Scene (the old one is destroyed first) with one on the given level.
-    void StartScene(LevelId level);
-
     // Declared in reverse order of destruction: Scene, music, images, window.
     sf::RenderWindow window_;
     ImageSet images_;

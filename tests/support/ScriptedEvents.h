@@ -14,6 +14,7 @@ public:
         pending.pop_front();
         return true;
     }
+    // Once closed, nothing more is delivered, as from a closed window.
     void Close() override { closed = true; }
 
     ScriptedEvents& Press(sf::Keyboard::Key key) { return Key(sf::Event::KeyPressed, key); }

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "app/GameFlow.h"
+#include "app/ImageSet.h"
+#include "support/ScriptedEvents.h"
+#include "support/TestWindow.h"
+
+namespace {
+
+// Scripted events whose close request closes the real window, as the window's own does.
+class ClosingEvents : public ScriptedEvents {
+public:
+    explicit ClosingEvents(sf::Window& window) : window_(window) {}
+    void Close() override {
+        ScriptedEvents::Close();
+        window_.close();
+    }
+
+private:
+    sf::Window& window_;
+};
+
+class GameFlowTest : public ::testing::Test {
+protected:
+    static const ImageSet& Images() {
+        struct Loaded {
+            Loaded() {
+                TestWindow();
+                set.Load();
+            }
+            ImageSet set;
+        };
+        static const Loaded images;
+        return images.set;
+    }
+    void SetUp() override { CurrentMoveState = 0; }
+
+    // A walk on the start screen: hold `first`, switch to `then` on reaching `turn`; with
+    // `closing`, a close request comes in the frame that starts at `closeAt`.
+    struct Route {
+        sf::Keyboard::Key first;
+        sf::Vector2f turn;
+        sf::Keyboard::Key then;
+        sf::Vector2f closeAt;
+        bool closing;
+    };
+
+    // Runs the game flow along the route; a home phase is closed in its third frame.
+    void Walk(const Route& route) {
+        ClosingEvents events(window_);
+        events.Press(route.first);
+        const GameFlow::Frame frame = [&](Scene& scene) {
+            if (scene.Map().Columns() == 40) {
+                EXPECT_EQ(scene.ExitTile(), 0) << "a start-screen frame on a door";
+                const sf::Vector2f place = scene.Hero().GetPlace();
+                if (place == route.turn) events.Press(route.then);
+                if (place == route.closeAt && route.closing) events.CloseRequest();
+                if (++startFrames_ > 500) events.CloseRequest();  // lost: end the test
+            } else {
+                if (homeFrames_ == 0) homeStart_ = scene.Hero().GetPlace();
+                if (++homeFrames_ == 3) events.CloseRequest();
+            }
+            scene.Update(window_, events);
+        };
+        GameFlow::Run(window_, Images(), scene_, frame);
+    }
+
+    // The last place before each door strip, along the row or column that leads onto it.
+    const sf::Vector2f BeforeSoloDoor{80, 452};
+    const sf::Vector2f BeforeNetworkDoor{616, 444};
+
+    sf::RenderWindow window_{sf::VideoMode(640, 480), "Ostrelvale game flow"};
+    std::unique_ptr<Scene> scene_;
+    int startFrames_ = 0;
+    int homeFrames_ = 0;
+    sf::Vector2f homeStart_;
+};
+
+TEST_F(GameFlowTest, SoloDoorLeadsHomeWithoutConsole) {
+    Walk({sf::Keyboard::Down, {320, 452}, sf::Keyboard::Left, BeforeSoloDoor, false});
+    ASSERT_TRUE(scene_);
+    EXPECT_EQ(scene_->Map().Columns(), 63) << "the home map";
+    EXPECT_FALSE(scene_->NetConsole().IsOpen());
+    EXPECT_EQ(homeStart_, sf::Vector2f(655, 418));
+    EXPECT_EQ(homeFrames_, 3);
+    EXPECT_EQ(scene_->Hero().GetPlace(), sf::Vector2f(643, 418)) << "still walking left";
+    EXPECT_FALSE(window_.isOpen());
+}
+
+TEST_F(GameFlowTest, NetworkDoorLeadsHomeWithConsole) {
+    Walk({sf::Keyboard::Right, {616, 240}, sf::Keyboard::Down, BeforeNetworkDoor, false});
+    ASSERT_TRUE(scene_);
+    EXPECT_EQ(scene_->Map().Columns(), 63);
+    EXPECT_TRUE(scene_->NetConsole().IsOpen());
+    EXPECT_EQ(homeFrames_, 3);
+}
+
+TEST_F(GameFlowTest, CloseInTheFrameThatStepsOntoADoorStillFollowsTheDoor) {
+    Walk({sf::Keyboard::Right, {616, 240}, sf::Keyboard::Down, BeforeNetworkDoor, true});
+    ASSERT_TRUE(scene_);
+    EXPECT_EQ(scene_->Map().Columns(), 63) << "the home Scene is made and loaded";
+    EXPECT_TRUE(scene_->NetConsole().IsOpen());
+    EXPECT_EQ(homeFrames_, 0) << "but runs no frame";
+    EXPECT_EQ(scene_->Hero().GetPlace(), sf::Vector2f(655, 418));
+}
+
+TEST_F(GameFlowTest, ClosingOnAnOrdinaryTileEndsWithoutAHomePhase) {
+    Walk({sf::Keyboard::Down, {}, sf::Keyboard::Down, {320, 280}, true});  // floor at (320, 280)
+    ASSERT_TRUE(scene_);
+    EXPECT_EQ(scene_->Map().Columns(), 40) << "still the start screen";
+    EXPECT_EQ(homeFrames_, 0);
+    EXPECT_FALSE(window_.isOpen());
+}
+
+}  // namespace
