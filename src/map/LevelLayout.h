@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "map/TileCodes.h"
@@ -35,3 +36,7 @@ private:
 
 extern const LevelLayout StartLayout;
 extern const LevelLayout HomeLayout;
+
+// How a map names its layout when it loads; any other index means no walls at all.
+constexpr std::int8_t StartLayoutIndex = 0;
+constexpr std::int8_t HomeLayoutIndex = 1;

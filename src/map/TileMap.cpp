@@ -49,8 +49,8 @@ std::unique_ptr<TileMap> TileMap::Load(sf::RenderTarget& target, const sf::Textu
 
 void TileMap::ApplyLayout(std::int8_t layout) {
     const std::size_t cells = static_cast<std::size_t>(columns_) * rows_;
-    if (layout == 0) StartLayout.WriteInto(grid_.get(), cells);
-    if (layout == 1) HomeLayout.WriteInto(grid_.get(), cells);
+    if (layout == StartLayoutIndex) StartLayout.WriteInto(grid_.get(), cells);
+    if (layout == HomeLayoutIndex) HomeLayout.WriteInto(grid_.get(), cells);
 }
 
 std::ptrdiff_t TileMap::CellAt(float x, float y) const {

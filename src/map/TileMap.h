@@ -18,8 +18,8 @@ public:
 
     TileMap();
 
-    // Builds the map of a level picture with layout 0 (start) or 1 (home); any other index leaves
-    // all floor. The camera starts centred on (x, y) and from now on is the target's view.
+    // Builds the map of a level picture with the start or the home layout; any other index
+    // leaves all floor. The camera starts centred on (x, y) and from now on is the target's view.
     static std::unique_ptr<TileMap> Load(sf::RenderTarget& target, const sf::Texture& picture,
                                          std::int8_t layout, float x, float y);
 

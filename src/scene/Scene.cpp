@@ -1,6 +1,7 @@
 #include "scene/Scene.h"
 
 #include "app/ImageSet.h"
+#include "map/LevelLayout.h"
 
 namespace {
 
@@ -27,12 +28,12 @@ void Scene::LoadLevel(sf::RenderTarget& target, const ImageSet& images, LevelId 
     switch (level) {
         case LevelStart:
             picture = ImageSet::StartScreen;
-            layout = 0;
+            layout = StartLayoutIndex;
             place = {320.f, 240.f};
             break;
         case LevelHome:
             picture = ImageSet::Home;
-            layout = 1;
+            layout = HomeLayoutIndex;
             place = {655.f, 418.f};
             break;
         default:
