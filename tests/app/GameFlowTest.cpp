@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "app/GameFlow.h"
-#include "app/ImageSet.h"
 #include "support/ScriptedEvents.h"
 #include "support/TestWindow.h"
 
@@ -22,17 +21,6 @@ private:
 
 class GameFlowTest : public ::testing::Test {
 protected:
-    static const ImageSet& Images() {
-        struct Loaded {
-            Loaded() {
-                TestWindow();
-                set.Load();
-            }
-            ImageSet set;
-        };
-        static const Loaded images;
-        return images.set;
-    }
     void SetUp() override { CurrentMoveState = 0; }
 
     // A walk on the start screen: hold `first`, switch to `then` on reaching `turn`; with
@@ -62,7 +50,7 @@ protected:
             }
             scene.Update(window_, events);
         };
-        GameFlow::Run(window_, Images(), scene_, frame);
+        GameFlow::Run(window_, GameImages(), scene_, frame);
     }
 
     // The last place before each door strip, along the row or column that leads onto it.

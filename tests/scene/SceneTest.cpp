@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/ImageSet.h"
 #include "scene/KeyCodes.h"
 #include "scene/Scene.h"
 #include "support/ScriptedEvents.h"
@@ -10,23 +9,11 @@ namespace {
 
 class SceneTest : public ::testing::Test {
 protected:
-    // The game's own pictures, loaded once for all the tests.
-    static const ImageSet& Images() {
-        struct Loaded {
-            Loaded() {
-                TestWindow();
-                set.Load();
-            }
-            ImageSet set;
-        };
-        static const Loaded images;
-        return images.set;
-    }
     void SetUp() override { CurrentMoveState = 0; }
 
     std::unique_ptr<Scene> MakeScene(LevelId level) {
-        auto scene = std::make_unique<Scene>(Images());
-        scene->LoadLevel(TestWindow(), Images(), level);
+        auto scene = std::make_unique<Scene>(GameImages());
+        scene->LoadLevel(TestWindow(), GameImages(), level);
         return scene;
     }
     sf::Vector2f CameraCentre() const { return TestWindow().getView().getCenter(); }
@@ -41,13 +28,13 @@ TEST_F(SceneTest, LoadsTheTwoLevelsAndIgnoresOthers) {
     EXPECT_EQ(scene->Map().Columns(), 40);
     EXPECT_EQ(scene->Companion().GetPlace(), sf::Vector2f(320, 240));
 
-    scene->LoadLevel(TestWindow(), Images(), LevelHome);
+    scene->LoadLevel(TestWindow(), GameImages(), LevelHome);
     EXPECT_EQ(scene->Hero().GetPlace(), sf::Vector2f(655, 418));
     EXPECT_EQ(CameraCentre(), sf::Vector2f(655, 418));
     EXPECT_EQ(scene->Map().Columns(), 63);
 
     const TileMap* before = &scene->Map();
-    scene->LoadLevel(TestWindow(), Images(), 'x');
+    scene->LoadLevel(TestWindow(), GameImages(), 'x');
     EXPECT_EQ(&scene->Map(), before);
     EXPECT_EQ(scene->Hero().GetPlace(), sf::Vector2f(655, 418));
 }
@@ -83,7 +70,7 @@ TEST_F(SceneTest, FrameClearsToBlackAndDrawsTheMapAndHero) {
     ASSERT_TRUE(shot.create(size.x, size.y));
     shot.update(TestWindow());
     const sf::Image frame = shot.copyToImage();
-    const sf::Image map = Images()[ImageSet::StartScreen].copyToImage();
+    const sf::Image map = GameImages()[ImageSet::StartScreen].copyToImage();
     ASSERT_EQ(map.getSize(), sf::Vector2u(640, 480)) << "run from the build directory";
     EXPECT_EQ(frame.getPixel(5, 5), map.getPixel(5, 5));
     int heroPixels = 0;  // pixels around the hero's place that differ from the bare map

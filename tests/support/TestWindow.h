@@ -4,6 +4,8 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <ostream>
 
+#include "app/ImageSet.h"
+
 // Readable places and rectangles in test failure messages.
 namespace sf {
 inline void PrintTo(const Vector2f& v, std::ostream* out) {
@@ -29,4 +31,17 @@ inline sf::Texture BlankPicture(unsigned width, unsigned height) {
     sf::Texture texture;
     if (width > 0 && height > 0) texture.create(width, height);
     return texture;
+}
+
+// The game's own pictures from ./ressources/, loaded once (tests run in the build directory).
+inline const ImageSet& GameImages() {
+    struct Loaded {
+        Loaded() {
+            TestWindow();
+            set.Load();
+        }
+        ImageSet set;
+    };
+    static const Loaded images;
+    return images.set;
 }
