@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr float HalfViewWidth = 320.f;
-constexpr float HalfViewHeight = 240.f;
-
 std::int8_t CellCount(unsigned pixels) {
     return static_cast<std::int8_t>(std::min<unsigned>(pixels / TileSize, TileMap::MaxCells));
 }

@@ -15,6 +15,9 @@ class TileMap {
 public:
     // Pictures larger than this either way are cut to the grid's 8-bit cell counts.
     static constexpr int MaxCells = 127;
+    // The camera shows 640 x 480 pixels, the size of the window, around its centre.
+    static constexpr float HalfViewWidth = 320.f;
+    static constexpr float HalfViewHeight = 240.f;
 
     TileMap();
 

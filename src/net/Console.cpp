@@ -2,13 +2,12 @@
 
 #include <SFML/Graphics/View.hpp>
 
+#include "map/TileMap.h"
 #include "scene/KeyCodes.h"
 
 namespace {
 
 constexpr char FontPath[] = "./ressources/BKANT.TTF";
-constexpr float HalfViewWidth = 320.f;
-constexpr float HalfViewHeight = 240.f;
 constexpr float TextIndent = 10.f;
 
 }  // namespace
@@ -21,6 +20,8 @@ void Console::Open(const sf::Texture& background) {
 }
 
 void Console::ShowLine(const char* line) {
+    if (line == line_) return;  // a held key would otherwise rebuild the same text every frame
+    line_ = line;
     text_ = sf::Text(line, font_, CharacterSize);
 }
 
@@ -32,7 +33,8 @@ void Console::Update(const sf::RenderTarget& target, std::int32_t keyInput) {
 
     // The camera has already followed the hero this frame.
     const sf::Vector2f centre = target.getView().getCenter();
-    const sf::Vector2f corner(centre.x - HalfViewWidth, centre.y - HalfViewHeight);
+    const sf::Vector2f corner(centre.x - TileMap::HalfViewWidth,
+                              centre.y - TileMap::HalfViewHeight);
     background_.setPosition(corner);
     text_.setPosition(corner.x + TextIndent, corner.y);
 }

@@ -35,6 +35,7 @@ private:
     void ShowLine(const char* line);
 
     bool visible_ = false;
+    const char* line_ = nullptr;  // the line the text shows
     sf::Sprite background_;
     sf::Font font_;
     sf::Text text_;

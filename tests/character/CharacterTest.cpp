@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::int8_t NoLayout = 7;
-
 int ShownColumn(const Character& c) {
     const sf::IntRect rect = c.Sprite().getTextureRect();
     return rect.width ? rect.left / rect.width : 0;

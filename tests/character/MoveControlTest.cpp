@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::int8_t NoLayout = 7;
-
 class MoveControlTest : public ::testing::Test {
 protected:
     void SetUp() override { CurrentMoveState = 0; }  // as at program start

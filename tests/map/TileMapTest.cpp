@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::int8_t NoLayout = 7;
-
 class TileMapTest : public ::testing::Test {
 protected:
     std::unique_ptr<TileMap> Load(const sf::Texture& picture, std::int8_t layout, float x,

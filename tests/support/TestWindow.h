@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <cstdint>
 #include <ostream>
 
 #include "app/ImageSet.h"
@@ -24,6 +25,9 @@ inline sf::RenderWindow& TestWindow() {
     static sf::RenderWindow window(sf::VideoMode(640, 480), "Ostrelvale tests");
     return window;
 }
+
+// A layout index that writes no walls, for maps of blank pictures.
+constexpr std::int8_t NoLayout = 7;
 
 // A blank picture of the given size, standing in for a level picture or a sprite sheet.
 inline sf::Texture BlankPicture(unsigned width, unsigned height) {
