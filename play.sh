@@ -3,6 +3,6 @@
 . "$(dirname "$0")/scripts/setup.sh"
 
 install_missing "${BUILD_PACKAGES[@]}"
-build build
+build build -DBUILD_TESTING=OFF
 cd "$ROOT/build"
 exec ./ostrelvale

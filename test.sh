@@ -4,11 +4,15 @@
 # UndefinedBehaviorSanitizer, then the fuzzer of the position record for a bounded run.
 . "$(dirname "$0")/scripts/setup.sh"
 
-TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev)
+# GoogleTest for the tests; a virtual display, xdotool, xwininfo and ImageMagick to drive and
+# watch the real game; clang with its sanitizer runtimes for the fuzzer.
+TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick clang
+               libclang-rt-14-dev)
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
-build build
-build build-asan -DOSTRELVALE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+build build -DBUILD_TESTING=ON -DOSTRELVALE_WERROR=ON
+build build-asan -DBUILD_TESTING=ON -DOSTRELVALE_WERROR=ON -DOSTRELVALE_SANITIZE=ON \
+    -DCMAKE_BUILD_TYPE=Debug
 cmake -S "$ROOT" -B "$ROOT/build-fuzz" -DOSTRELVALE_FUZZ=ON -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$ROOT/build-fuzz" -j "$(nproc)" --target position_message_fuzz
@@ -25,7 +29,7 @@ ctest --test-dir "$ROOT/build" --output-on-failure -j 2 || status=1
 # cannot name it to suppress it, so the leak check is left to the fuzzer, which draws nothing.
 ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$ROOT/build-asan" --output-on-failure -j 2 -LE e2e ||
     status=1
-cp -r "$ROOT/tests/net/fuzz-corpus" "$scratch/corpus"
+cp -r "$ROOT/tests/common/fuzz-corpus" "$scratch/corpus"
 "$ROOT/build-fuzz/tests/position_message_fuzz" -runs=1000000 -max_len=256 "$scratch/corpus" \
     >"$scratch/fuzz.log" 2>&1 && grep -h '^Done' "$scratch/fuzz.log" ||
     { tail -n 30 "$scratch/fuzz.log"; status=1; }

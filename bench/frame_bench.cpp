@@ -22,11 +22,15 @@
 #include <vector>
 
 #include "BenchTable.h"
-#include "app/ImageSet.h"
-#include "character/MoveState.h"
+#include "common/MoveState.h"
+#include "common/ResourceFiles.h"
+#include "common/ViewSize.h"
+#include "scene/ImageSet.h"
 #include "scene/Scene.h"
 
 namespace {
+
+using namespace ostrelvale;
 
 constexpr int WarmupFrames = 120;
 constexpr int MeasuredFrames = 600;
@@ -67,7 +71,7 @@ long PeakRssKb() {
 
 // The game's own window, without the frame limit: the benchmark measures the cost, not pacing.
 void OpenWindow(sf::RenderWindow& window) {
-    window.create(sf::VideoMode(640, 480, 32), "Ostrelvale frame bench",
+    window.create(sf::VideoMode(ViewWidth, ViewHeight, 32), "Ostrelvale frame bench",
                   sf::Style::Resize | sf::Style::Close, sf::ContextSettings(24, 8, 0));
     window.setKeyRepeatEnabled(false);
 }
@@ -120,9 +124,10 @@ struct Result {
     }
 };
 
-bool Loaded(const sf::Texture& texture, const char* path) {
+bool Loaded(const sf::Texture& texture, const std::string& path) {
     if (texture.getSize().x > 0) return true;
-    std::fprintf(stderr, "frame_bench: %s did not load; run from the build directory\n", path);
+    std::fprintf(stderr, "frame_bench: %s did not load; run from the build directory\n",
+                 path.c_str());
     return false;
 }
 
@@ -132,11 +137,12 @@ bool RunGame(Result& result) {
     OpenWindow(window);
     ImageSet images;
     images.Load();
-    if (!Loaded(images[ImageSet::Home], ImageSet::Paths[ImageSet::Home]) ||
-        !Loaded(images[ImageSet::Hero], ImageSet::Paths[ImageSet::Hero]))
+    if (!Loaded(images[Picture::Home], ResourcePath(FileOf(Picture::Home))) ||
+        !Loaded(images[Picture::HeroSheet], ResourcePath(FileOf(Picture::HeroSheet))))
         return false;
     CurrentMoveState = 0;
-    Scene scene(images);
+    std::ostringstream trace;
+    Scene scene(images, trace);
     scene.LoadLevel(window, images, LevelHome);
     WalkEvents events(window);
 
@@ -159,19 +165,22 @@ bool RunBare(Result& result) {
     sf::RenderWindow window;
     OpenWindow(window);
     sf::Texture picture, sheet;
-    const char* picturePath = ImageSet::Paths[ImageSet::Home];
-    const char* sheetPath = ImageSet::Paths[ImageSet::Hero];
+    const std::string picturePath = ResourcePath(FileOf(Picture::Home));
+    const std::string sheetPath = ResourcePath(FileOf(Picture::HeroSheet));
     picture.loadFromFile(picturePath);
     sheet.loadFromFile(sheetPath);
     if (!Loaded(picture, picturePath) || !Loaded(sheet, sheetPath)) return false;
     sf::Sprite ground(picture);
-    // One frame of the sheet: 8 pictures a row, 4 rows.
+    // One frame of the sheet.
     const sf::Vector2u sheetSize = sheet.getSize();
-    const int frameWidth = static_cast<int>(sheetSize.x / 8);
-    const int frameHeight = static_cast<int>(sheetSize.y / 4);
+    const int frameWidth =
+        static_cast<int>(sheetSize.x / static_cast<unsigned>(HeroSheetGeometry.framesPerRow));
+    const int frameHeight =
+        static_cast<int>(sheetSize.y / static_cast<unsigned>(HeroSheetGeometry.rows));
     sf::Sprite walker(sheet, sf::IntRect(0, 0, frameWidth, frameHeight));
     walker.setOrigin(static_cast<float>(frameWidth / 2), static_cast<float>(frameHeight / 2));
-    sf::View view(sf::FloatRect(0.f, 0.f, 640.f, 480.f));
+    sf::View view(
+        sf::FloatRect(0.f, 0.f, static_cast<float>(ViewWidth), static_cast<float>(ViewHeight)));
 
     float x = StartX;
     double start = 0.0;

@@ -18,10 +18,13 @@
 #include <vector>
 
 #include "BenchTable.h"
+#include "common/KeyCodes.h"
+#include "common/PositionMessage.h"
 #include "net/Network.h"
-#include "net/PositionMessage.h"
 
 namespace {
+
+using namespace ostrelvale;
 
 using Clock = std::chrono::steady_clock;
 
@@ -30,9 +33,6 @@ constexpr int FrameRate = 30;
 constexpr int ExchangeRounds = 3;
 constexpr int WarmupExchanges = 200;
 constexpr int TimedExchanges = 2000;
-constexpr std::int32_t KeyClient = 'c';
-constexpr std::int32_t KeyServer = 's';
-constexpr std::int32_t KeyStop = 'a';
 constexpr unsigned WatchdogSeconds = 120;
 
 const std::string Record = PositionMessage::Format(655.f, 418.f, 14);
@@ -64,7 +64,8 @@ private:
 double RunFrames(Network* network) {
     Pacer pacer;
     for (int frame = 0; frame < Frames; ++frame) {
-        const std::string record = PositionMessage::Format(655.f, 418.f + frame % 2, 14);
+        const std::string record =
+            PositionMessage::Format(655.f, 418.f + static_cast<float>(frame % 2), 14);
         if (network) PositionMessage::Parse(network->Exchange(record));
         pacer.Wait();
     }
@@ -85,10 +86,10 @@ private:
 
 // The server waits on the game's port, the client retries until it gets through.
 bool Connect(Network& server, Network& client) {
-    std::thread accepting([&server] { server.HandleKey(KeyServer); });
+    std::thread accepting([&server] { server.HandleKey(KeyS); });
     const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(10);
     while (!client.IsConnected() && Clock::now() < giveUp) {
-        client.HandleKey(KeyClient);
+        client.HandleKey(KeyC);
         if (!client.IsConnected()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     accepting.join();
@@ -126,7 +127,7 @@ bool TimeNetworkExchanges(Network& server, Network& client, std::vector<double>&
     std::atomic<bool> stopped{false};
     std::thread answering([&] {
         while (WaitReadable(serverFd) && !server.Exchange(Record).empty()) answered.fetch_add(1);
-        server.HandleKey(KeyStop);
+        server.HandleKey(KeyA);
         stopped = true;
     });
     for (int i = 0; i < WarmupExchanges + TimedExchanges; ++i) {
@@ -138,7 +139,7 @@ bool TimeNetworkExchanges(Network& server, Network& client, std::vector<double>&
             micros.push_back(std::chrono::duration<double, std::micro>(after - before).count());
         while (answered.load() <= i && !stopped.load()) std::this_thread::yield();
     }
-    client.HandleKey(KeyStop);
+    client.HandleKey(KeyA);
     answering.join();
     return micros.size() % TimedExchanges == 0;
 }
@@ -231,11 +232,11 @@ int main() {
         std::thread other([&] {
             line.Arrive();
             lockClient = RunFrames(&client);
-            client.HandleKey(KeyStop);
+            client.HandleKey(KeyA);
         });
         line.Arrive();
         lockServer = RunFrames(&server);
-        server.HandleKey(KeyStop);
+        server.HandleKey(KeyA);
         other.join();
     }
 

@@ -3,8 +3,10 @@
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-BUILD_PACKAGES=(cmake g++ make pkg-config libsfml-dev libx11-dev googletest libgtest-dev
-                fonts-dejavu-core libgl1-mesa-dri libglx-mesa0)
+# What the game needs to build and run: the compiler and CMake, SFML, Xlib (the display check),
+# the font it ships and Mesa's GL drivers for the window.
+BUILD_PACKAGES=(cmake g++ make pkg-config libsfml-dev libx11-dev fonts-dejavu-core
+                libgl1-mesa-dri libglx-mesa0)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -1,5 +1,7 @@
 #include "ConsolePainter.h"
 
+namespace ostrelvale {
+
 PixelCanvas ConsolePainter::Paint() const {
     PixelCanvas canvas(Width, Height);
     const sf::Color top(34, 38, 62, 196);
@@ -25,3 +27,5 @@ PixelCanvas ConsolePainter::Paint() const {
         for (int y : {4, Height - 6}) canvas.FillRect(x, y, 2, 2, gold);
     return canvas;
 }
+
+}  // namespace ostrelvale

@@ -6,6 +6,8 @@
 
 #include "SeededRandom.h"
 
+namespace ostrelvale {
+
 namespace {
 
 constexpr int Cell = TileSize;
@@ -171,12 +173,12 @@ void MapPainter::PaintShadows(PixelCanvas& canvas, int row, int column) const {
     const int y0 = row * Cell;
     // The light comes from the upper left: walls throw their shadow down and to the right.
     if (CastsShadow(row - 1, column)) {
-        static const int alphas[] = {110, 70, 40, 18};
+        static const sf::Uint8 alphas[] = {110, 70, 40, 18};
         for (int i = 0; i < 4; ++i)
             canvas.BlendRect(x0, y0 + i, Cell, 1, sf::Color(0, 0, 0, alphas[i]));
     }
     if (CastsShadow(row, column - 1)) {
-        static const int alphas[] = {70, 30};
+        static const sf::Uint8 alphas[] = {70, 30};
         for (int i = 0; i < 2; ++i)
             canvas.BlendRect(x0 + i, y0, 1, Cell, sf::Color(0, 0, 0, alphas[i]));
     }
@@ -281,7 +283,7 @@ void MapPainter::PaintDoorFrame(PixelCanvas& canvas, int x0, int y0, int width,
     canvas.Set(x0 + middle, y0 + 1, rune);
     canvas.Set(x0 + middle - 1, y0 + 2, PixelCanvas::Scaled(rune, 0.7));
     canvas.Set(x0 + middle, y0 + 2, PixelCanvas::Scaled(rune, 0.7));
-    static const int alphas[] = {90, 56, 30, 12};
+    static const sf::Uint8 alphas[] = {90, 56, 30, 12};
     for (int i = 0; i < 4; ++i)
         for (int x = 0; x < width; ++x)
             canvas.Blend(x0 + x, y0 - 1 - i, sf::Color(80, 190, 255, alphas[i]));
@@ -392,3 +394,5 @@ void MapPainter::PaintLeave(PixelCanvas& canvas, int row, int column) const {
         }
     }
 }
+
+}  // namespace ostrelvale

@@ -5,6 +5,8 @@
 #include "PixelCanvas.h"
 #include "map/LevelLayout.h"
 
+namespace ostrelvale {
+
 // The look of the walkable ground; the rest of a level is drawn the same way everywhere.
 enum class FloorStyle { Courtyard, Planks };
 
@@ -42,3 +44,5 @@ private:
     FloorStyle style_;
     std::uint64_t seed_;
 };
+
+}  // namespace ostrelvale

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ostrelvale {
+
 namespace {
 
 sf::Uint8 Channel(double value) {
@@ -71,3 +73,5 @@ sf::Color PixelCanvas::WithAlpha(sf::Color color, int alpha) {
     color.a = Channel(alpha);
     return color;
 }
+
+}  // namespace ostrelvale

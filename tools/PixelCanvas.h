@@ -4,6 +4,8 @@
 #include <SFML/Graphics/Image.hpp>
 #include <string>
 
+namespace ostrelvale {
+
 // A picture being painted: an sf::Image plus the few operations all painters share. Works
 // without any window or OpenGL context, so the generator runs on a headless build machine.
 class PixelCanvas {
@@ -36,3 +38,5 @@ private:
     int height_;
     sf::Image image_;
 };
+
+}  // namespace ostrelvale

@@ -7,30 +7,17 @@
 #include "MapPainter.h"
 #include "SongComposer.h"
 #include "SpritePainter.h"
+#include "common/ResourceFiles.h"
 #include "map/LevelLayout.h"
 
-namespace {
+namespace ostrelvale {
 
-// Picture sizes in cells: the start screen fills the 640 x 480 view, the home map is larger
-// than the view and scrolls.
-constexpr int StartColumns = 40;
-constexpr int StartRows = 30;
-constexpr int HomeColumns = 63;
-constexpr int HomeRows = 41;
-
-}  // namespace
-
-const std::vector<std::string>& ResourceWriter::FileNames() {
-    static const std::vector<std::string> names = {"start_screen.png", "home.png",    "tebrin.png",
-                                                   "calvessa.png",     "console.png", "song.ogg"};
-    return names;
-}
-
-std::string ResourceWriter::PathOf(const std::string& name) const {
+std::string ResourceWriter::PathOf(std::string_view name) const {
     return (std::filesystem::path(directory_) / name).string();
 }
 
-bool ResourceWriter::WriteAll(std::ostream& errors) const {
+bool ResourceWriter::WriteAll(const std::string& font, const std::string& fontLicence,
+                              std::ostream& errors) const {
     std::error_code error;
     std::filesystem::create_directories(directory_, error);
     if (error) {
@@ -38,23 +25,39 @@ bool ResourceWriter::WriteAll(std::ostream& errors) const {
         return false;
     }
     bool ok = true;
-    auto check = [&](bool written, const std::string& name) {
+    auto check = [&](bool written, std::string_view name) {
         if (!written) errors << "cannot write " << PathOf(name) << '\n';
         ok = ok && written;
     };
-    check(MapPainter(StartLayout, StartColumns, StartRows, FloorStyle::Courtyard, 0x5EED0001)
-              .Paint()
-              .Save(PathOf("start_screen.png")),
-          "start_screen.png");
-    check(MapPainter(HomeLayout, HomeColumns, HomeRows, FloorStyle::Planks, 0x5EED0002)
-              .Paint()
-              .Save(PathOf("home.png")),
-          "home.png");
-    check(SpritePainter(SpritePainter::Tebrin()).PaintSheet().Save(PathOf("tebrin.png")),
-          "tebrin.png");
-    check(SpritePainter(SpritePainter::Calvessa()).PaintSheet().Save(PathOf("calvessa.png")),
-          "calvessa.png");
-    check(ConsolePainter().Paint().Save(PathOf("console.png")), "console.png");
-    check(SongComposer().Save(PathOf("song.ogg")), "song.ogg");
+    auto copy = [&](const std::string& from, std::string_view name) {
+        std::filesystem::copy_file(from, PathOf(name),
+                                   std::filesystem::copy_options::overwrite_existing, error);
+        check(!error, name);
+    };
+    // Each level picture has exactly the cells of its layout.
+    const auto paintMap = [&](Picture picture, const LevelLayout& layout, FloorStyle style,
+                              std::uint64_t seed) {
+        check(MapPainter(layout, layout.Columns(), layout.Rows(), style, seed)
+                  .Paint()
+                  .Save(PathOf(FileOf(picture))),
+              FileOf(picture));
+    };
+    paintMap(Picture::StartScreen, StartLayout, FloorStyle::Courtyard, 0x5EED0001);
+    paintMap(Picture::Home, HomeLayout, FloorStyle::Planks, 0x5EED0002);
+    check(SpritePainter(SpritePainter::Tebrin())
+              .PaintSheet()
+              .Save(PathOf(FileOf(Picture::HeroSheet))),
+          FileOf(Picture::HeroSheet));
+    check(SpritePainter(SpritePainter::Calvessa())
+              .PaintSheet()
+              .Save(PathOf(FileOf(Picture::CompanionSheet))),
+          FileOf(Picture::CompanionSheet));
+    check(ConsolePainter().Paint().Save(PathOf(FileOf(Picture::ConsoleBackground))),
+          FileOf(Picture::ConsoleBackground));
+    check(SongComposer().Save(PathOf(SongFile)), SongFile);
+    copy(font, FontFile);
+    copy(fontLicence, FontLicenceFile);
     return ok;
 }
+
+}  // namespace ostrelvale

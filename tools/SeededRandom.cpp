@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace ostrelvale {
+
 std::uint64_t SeededRandom::Scramble(std::uint64_t value) {
     value += 0x9E3779B97F4A7C15ULL;
     value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ULL;
@@ -43,3 +45,5 @@ double SeededRandom::Smooth(std::uint64_t seed, double x, double y) {
         Noise(seed, ix, iy + 1) + (Noise(seed, ix + 1, iy + 1) - Noise(seed, ix, iy + 1)) * tx;
     return top + (bottom - top) * ty;
 }
+
+}  // namespace ostrelvale

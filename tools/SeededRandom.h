@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace ostrelvale {
+
 // SplitMix64: tiny, fast and defined bit for bit, so every run of the generator paints the same
 // pixels and plays the same notes on any compiler (unlike the std distributions).
 class SeededRandom {
@@ -22,3 +24,5 @@ public:
 private:
     std::uint64_t state_;
 };
+
+}  // namespace ostrelvale

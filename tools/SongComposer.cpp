@@ -10,6 +10,8 @@
 
 #include "SeededRandom.h"
 
+namespace ostrelvale {
+
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
@@ -225,7 +227,7 @@ void SongComposer::Render(const NoteEvent& note, std::vector<float>& mix) const 
     double phase = 0.0;
     double previousNoise = 0.0;
     for (std::size_t i = 0; i < count && first + i < mix.size(); ++i) {
-        const double t = i / rate;
+        const double t = static_cast<double>(i) / rate;
         // Release: a smooth fall after the key is let go, so no note ends in a click.
         const double release =
             t <= note.length ? 1.0 : 0.5 + 0.5 * std::cos(Pi * (t - note.length) / ringing);
@@ -290,7 +292,7 @@ std::vector<sf::Int16> SongComposer::Compose() const {
     const double fadeOut = 3.0 * SampleRate;
     float peak = 1e-6f;
     for (std::size_t i = 0; i < mix.size(); ++i) {
-        double gain = std::min(1.0, i / fadeIn);
+        double gain = std::min(1.0, static_cast<double>(i) / fadeIn);
         const double left = static_cast<double>(mix.size() - 1 - i);
         if (left < fadeOut) gain *= 0.5 - 0.5 * std::cos(Pi * left / fadeOut);
         mix[i] = static_cast<float>(mix[i] * gain);
@@ -313,3 +315,5 @@ bool SongComposer::Save(const std::string& path) const {
     file.write(samples.data(), samples.size());
     return true;
 }
+
+}  // namespace ostrelvale

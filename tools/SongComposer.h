@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace ostrelvale {
+
 // The game's tune: a gentle folk melody in C major over bass and harp chords, written out note
 // by note and played by a few additively synthesized instruments. Mono at 44.1 kHz, as the game's
 // music stream expects.
@@ -27,3 +29,5 @@ private:
     std::vector<NoteEvent> Score(double& endOfMusic) const;
     void Render(const NoteEvent& note, std::vector<float>& mix) const;
 };
+
+}  // namespace ostrelvale

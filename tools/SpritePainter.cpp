@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 
+namespace ostrelvale {
+
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
@@ -133,7 +135,7 @@ int Round(double value) {
 
 CharacterLook SpritePainter::Tebrin() {
     CharacterLook look{};
-    look.framesPerRow = 8;
+    look.sheet = HeroSheetGeometry;
     look.skin = sf::Color(247, 204, 168);
     look.hair = sf::Color(122, 72, 36);  // brown
     look.eyes = sf::Color(52, 40, 36);
@@ -150,7 +152,7 @@ CharacterLook SpritePainter::Tebrin() {
 
 CharacterLook SpritePainter::Calvessa() {
     CharacterLook look{};
-    look.framesPerRow = 5;
+    look.sheet = CompanionSheetGeometry;
     look.skin = sf::Color(250, 214, 184);
     look.hair = sf::Color(246, 210, 96);  // long and blonde
     look.eyes = sf::Color(40, 120, 90);
@@ -166,17 +168,17 @@ CharacterLook SpritePainter::Calvessa() {
 }
 
 PixelCanvas SpritePainter::PaintSheet() const {
-    PixelCanvas sheet(FrameWidth * look_.framesPerRow, FrameHeight * 4);
     const Facing rows[] = {Facing::Right, Facing::Left, Facing::Down, Facing::Up};
-    for (int row = 0; row < 4; ++row)
-        for (int frame = 0; frame < look_.framesPerRow; ++frame)
+    PixelCanvas sheet(FrameWidth * look_.sheet.framesPerRow, FrameHeight * look_.sheet.rows);
+    for (int row = 0; row < look_.sheet.rows; ++row)
+        for (int frame = 0; frame < look_.sheet.framesPerRow; ++frame)
             sheet.Paste(PaintFrame(rows[row], frame), frame * FrameWidth, row * FrameHeight);
     return sheet;
 }
 
 PixelCanvas SpritePainter::PaintFrame(Facing facing, int frame) const {
     const bool walking = frame > 0;
-    const double phase = walking ? 2.0 * Pi * (frame - 1) / (look_.framesPerRow - 1) : 0.0;
+    const double phase = walking ? 2.0 * Pi * (frame - 1) / (look_.sheet.framesPerRow - 1) : 0.0;
     PixelCanvas canvas(FrameWidth, FrameHeight);
     if (facing == Facing::Right || facing == Facing::Left) {
         PaintSide(canvas, phase, walking);
@@ -437,3 +439,5 @@ void SpritePainter::PaintSide(PixelCanvas& canvas, double phase, bool walking) c
         canvas.Set(9, 3 + bob, sf::Color(250, 90, 100));
     }
 }
+
+}  // namespace ostrelvale

@@ -3,10 +3,13 @@
 #include <SFML/Graphics/Color.hpp>
 
 #include "PixelCanvas.h"
+#include "common/ResourceFiles.h"
+
+namespace ostrelvale {
 
 // What sets one character apart from another on its sheet.
 struct CharacterLook {
-    int framesPerRow;  // the standing picture plus the walking cycle
+    SheetGeometry sheet;  // per row the standing picture plus the walking cycle
     sf::Color skin;
     sf::Color hair;
     sf::Color eyes;
@@ -24,6 +27,9 @@ struct CharacterLook {
 // the others one walking cycle. Each frame is FrameWidth x FrameHeight with the feet near the
 // bottom, since the game centres a frame on the character and probes the ground below.
 class SpritePainter {
+    static_assert(HeroSheetGeometry.rows == 4 && CompanionSheetGeometry.rows == 4,
+                  "a sheet has one row per facing");
+
 public:
     static constexpr int FrameWidth = 24;
     static constexpr int FrameHeight = 32;
@@ -43,3 +49,5 @@ private:
 
     CharacterLook look_;
 };
+
+}  // namespace ostrelvale

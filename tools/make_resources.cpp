@@ -1,13 +1,13 @@
-// Build step: paints the pictures and composes the song into the directory given as the only
-// argument (the build's ressources/ folder).
+// Build step: paints the pictures, composes the song and copies the font with its licence
+// into the given directory (the build's ressources/ folder).
 #include <iostream>
 
 #include "ResourceWriter.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: " << argv[0] << " OUTPUT_DIRECTORY\n";
+    if (argc != 4) {
+        std::cerr << "usage: " << argv[0] << " OUTPUT_DIRECTORY FONT FONT_LICENCE\n";
         return 2;
     }
-    return ResourceWriter(argv[1]).WriteAll(std::cerr) ? 0 : 1;
+    return ostrelvale::ResourceWriter(argv[1]).WriteAll(argv[2], argv[3], std::cerr) ? 0 : 1;
 }

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+namespace ostrelvale {
+
 DisplayProbe::DisplayProbe() {
     const char* name = std::getenv("DISPLAY");
     if (name && *name) display_ = XOpenDisplay(name);
@@ -12,3 +14,5 @@ DisplayProbe::DisplayProbe() {
 DisplayProbe::~DisplayProbe() {
     if (display_) XCloseDisplay(display_);
 }
+
+}  // namespace ostrelvale

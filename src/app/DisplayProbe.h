@@ -2,6 +2,8 @@
 
 struct _XDisplay;
 
+namespace ostrelvale {
+
 // A connection to the X display named by DISPLAY, opened before the game's own. The window
 // library aborts when it cannot reach the display, so the program asks first and can say
 // what is wrong. Keeping this connection until the window is up also spares a display whose
@@ -19,3 +21,5 @@ public:
 private:
     _XDisplay* display_ = nullptr;
 };
+
+}  // namespace ostrelvale

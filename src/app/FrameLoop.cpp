@@ -1,5 +1,7 @@
 #include "app/FrameLoop.h"
 
+namespace ostrelvale {
+
 void RunFrameLoop(sf::RenderWindow& window, const std::function<void()>& frame,
                   const std::function<bool()>& stop) {
     while (window.isOpen()) {
@@ -8,3 +10,5 @@ void RunFrameLoop(sf::RenderWindow& window, const std::function<void()>& frame,
         window.display();
     }
 }
+
+}  // namespace ostrelvale

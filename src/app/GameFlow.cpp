@@ -1,29 +1,30 @@
 #include "app/GameFlow.h"
 
 #include "app/FrameLoop.h"
-#include "app/ImageSet.h"
 
-void GameFlow::StartScene(sf::RenderWindow& window, const ImageSet& images,
+namespace ostrelvale {
+
+void GameFlow::StartScene(sf::RenderWindow& window, const ImageSet& images, std::ostream& trace,
                           std::unique_ptr<Scene>& scene, LevelId level) {
     scene.reset();  // its connection ends before the next Scene begins
-    scene = std::make_unique<Scene>(images);
+    scene = std::make_unique<Scene>(images, trace);
     scene->LoadLevel(window, images, level);
 }
 
-void GameFlow::Run(sf::RenderWindow& window, const ImageSet& images, std::unique_ptr<Scene>& scene,
-                   const Frame& frame) {
+void GameFlow::Run(sf::RenderWindow& window, const ImageSet& images, std::ostream& trace,
+                   std::unique_ptr<Scene>& scene, const Frame& frame) {
     const auto runFrame = [&] { frame(*scene); };
-    StartScene(window, images, scene, LevelStart);
+    StartScene(window, images, trace, scene, LevelStart);
     RunFrameLoop(window, runFrame, [&] { return scene->ExitTile() != 0; });
 
     // Even when the window closed in the frame that stepped onto a door, the door decides.
     switch (scene->ExitTile()) {
         case TileDoorNetwork:
-            StartScene(window, images, scene, LevelHome);
+            StartScene(window, images, trace, scene, LevelHome);
             scene->EnableConsole(images);
             break;
         case TileDoorSolo:
-            StartScene(window, images, scene, LevelHome);
+            StartScene(window, images, trace, scene, LevelHome);
             break;
         default:
             window.close();
@@ -31,3 +32,5 @@ void GameFlow::Run(sf::RenderWindow& window, const ImageSet& images, std::unique
     }
     RunFrameLoop(window, runFrame);
 }
+
+}  // namespace ostrelvale

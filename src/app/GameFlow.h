@@ -3,10 +3,12 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <functional>
 #include <memory>
+#include <ostream>
 
+#include "scene/ImageSet.h"
 #include "scene/Scene.h"
 
-class ImageSet;
+namespace ostrelvale {
 
 // Decides which Scene runs: the start screen until the window closes or the hero stands on a
 // door, then the home map alone (solo door) or with the network console (network door); any
@@ -18,11 +20,14 @@ public:
     using Frame = std::function<void(Scene&)>;
 
     // scene is the program's current Scene: replaced here, left for the program to destroy.
-    static void Run(sf::RenderWindow& window, const ImageSet& images, std::unique_ptr<Scene>& scene,
-                    const Frame& frame);
+    // Every Scene writes its trace lines to trace.
+    static void Run(sf::RenderWindow& window, const ImageSet& images, std::ostream& trace,
+                    std::unique_ptr<Scene>& scene, const Frame& frame);
 
 private:
     // Destroys the current Scene first, then makes one on the level.
-    static void StartScene(sf::RenderWindow& window, const ImageSet& images,
+    static void StartScene(sf::RenderWindow& window, const ImageSet& images, std::ostream& trace,
                            std::unique_ptr<Scene>& scene, LevelId level);
 };
+
+}  // namespace ostrelvale

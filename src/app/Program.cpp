@@ -1,18 +1,23 @@
 #include "app/Program.h"
 
+#include <iostream>
+
 #include "app/GameFlow.h"
 #include "app/WindowIcon.h"
+#include "common/ResourceFiles.h"
+#include "common/ViewSize.h"
+
+namespace ostrelvale {
 
 namespace {
 
 constexpr char Title[] = "Ostrelvale";
-constexpr char SongPath[] = "./ressources/song.ogg";
 constexpr unsigned FrameLimit = 30;
 
 }  // namespace
 
 Program::Program()
-    : window_(sf::VideoMode(640, 480, 32), Title, sf::Style::Resize | sf::Style::Close,
+    : window_(sf::VideoMode(ViewWidth, ViewHeight, 32), Title, sf::Style::Resize | sf::Style::Close,
               sf::ContextSettings(24, 8, 0)) {
     window_.setIcon(WindowIcon::Size, WindowIcon::Size, WindowIcon::Pixels());
     window_.setFramerateLimit(FrameLimit);
@@ -20,10 +25,13 @@ Program::Program()
     window_.setKeyRepeatEnabled(false);
     images_.Load();
     // Played once, never looped: when the song ends the game goes on in silence.
-    music_.openFromFile(SongPath);
+    music_.openFromFile(ResourcePath(SongFile));
     music_.play();
 }
 
 void Program::Run() {
-    GameFlow::Run(window_, images_, scene_, [this](Scene& scene) { scene.Update(window_); });
+    GameFlow::Run(window_, images_, std::cout, scene_,
+                  [this](Scene& scene) { scene.Update(window_); });
 }
+
+}  // namespace ostrelvale

@@ -4,8 +4,10 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <memory>
 
-#include "app/ImageSet.h"
+#include "scene/ImageSet.h"
 #include "scene/Scene.h"
+
+namespace ostrelvale {
 
 // Owns everything that lives for the whole run: the window, the pictures, the music and the
 // current Scene, which the game flow replaces from phase to phase.
@@ -25,3 +27,5 @@ private:
     sf::Music music_;
     std::unique_ptr<Scene> scene_;
 };
+
+}  // namespace ostrelvale

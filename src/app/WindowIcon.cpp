@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+namespace ostrelvale {
+
 namespace {
 
 // One character per pixel, see Palette below.
@@ -109,3 +111,5 @@ constexpr auto Expanded = Expand();
 const std::uint8_t* WindowIcon::Pixels() {
     return Expanded.data();
 }
+
+}  // namespace ostrelvale

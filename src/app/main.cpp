@@ -5,13 +5,13 @@
 #include "app/Program.h"
 
 int main() {
-    auto probe = std::make_unique<DisplayProbe>();
+    auto probe = std::make_unique<ostrelvale::DisplayProbe>();
     if (!probe->Reachable()) {
         std::cerr << "Ostrelvale needs a graphical display: DISPLAY is not set or cannot be opened."
                   << std::endl;
         return 1;
     }
-    Program program;
+    ostrelvale::Program program;
     probe.reset();  // the window has its own connection now
     program.Run();
     return 0;

@@ -1,11 +1,11 @@
 #include "character/Character.h"
 
 #include <algorithm>
-#include <iostream>
 
-#include "map/TileMap.h"
-#include "net/PositionMessage.h"
-#include "scene/KeyCodes.h"
+#include "common/KeyCodes.h"
+#include "common/PositionMessage.h"
+
+namespace ostrelvale {
 
 MoveState CurrentMoveState = 0;
 
@@ -76,14 +76,14 @@ void Character::RefreshFrame() {
     if (IsStanding(moveState_)) ShowFrame(RowOf(moveState_), 0);
 }
 
-void Character::MoveBy(const TileMap& map, float dx, float dy) {
+void Character::MoveBy(const Ground& ground, float dx, float dy) {
     const float nx = place_.x + dx;
     const float ny = place_.y + dy;
     const float w = box_.right - box_.left;
     const float h = box_.bottom - box_.top;
     // Probes level with the new place and below it; the upper half of the sprite may overlap.
-    if (!map.IsWalkable(nx - LeftProbe, ny) || !map.IsWalkable(nx + w * 0.5f, ny) ||
-        !map.IsWalkable(nx, ny) || !map.IsWalkable(nx, ny + h - 1.f))
+    if (!ground.IsWalkable(nx - LeftProbe, ny) || !ground.IsWalkable(nx + w * 0.5f, ny) ||
+        !ground.IsWalkable(nx, ny) || !ground.IsWalkable(nx, ny + h - 1.f))
         return;
     if (!(nx - w * 0.5f > 0.f) || !(ny - h * 0.5f > 0.f)) return;
     SetPlace(nx, ny);
@@ -98,7 +98,7 @@ void Character::Draw(sf::RenderTarget& target) const {
     target.draw(sprite_);
 }
 
-void Character::Control(const TileMap& map, std::int32_t keyInput) {
+void Character::Control(const Ground& ground, std::int32_t keyInput) {
     switch (keyInput) {
         case KeyLeft:
             CurrentMoveState = WalkLeft;
@@ -127,23 +127,23 @@ void Character::Control(const TileMap& map, std::int32_t keyInput) {
         default:
             break;
     }
-    Step(map, CurrentMoveState);
+    Step(ground, CurrentMoveState);
     ApplyState(CurrentMoveState);
 }
 
-void Character::Step(const TileMap& map, MoveState state) {
+void Character::Step(const Ground& ground, MoveState state) {
     switch (state) {
         case WalkRight:
-            MoveBy(map, StepLength, 0.f);
+            MoveBy(ground, StepLength, 0.f);
             break;
         case WalkLeft:
-            MoveBy(map, -StepLength, 0.f);
+            MoveBy(ground, -StepLength, 0.f);
             break;
         case WalkDown:
-            MoveBy(map, 0.f, StepLength);
+            MoveBy(ground, 0.f, StepLength);
             break;
         case WalkUp:
-            MoveBy(map, 0.f, -StepLength);
+            MoveBy(ground, 0.f, -StepLength);
             break;
         default:
             break;
@@ -154,10 +154,12 @@ std::string Character::MakeMessage() const {
     return PositionMessage::Format(place_.x, place_.y, moveState_);
 }
 
-void Character::ApplyMessage(const std::string& reply) {
+void Character::ApplyMessage(const std::string& reply, std::ostream& trace) {
     const PositionMessage message = PositionMessage::Parse(reply);
     SetPlace(static_cast<float>(message.x), static_cast<float>(message.y));
-    if (moveState_ != message.state) std::cout << message.stateText << std::endl;
+    if (moveState_ != message.state) trace << message.stateText << std::endl;
     moveState_ = message.state;
     RefreshFrame();
 }
+
+}  // namespace ostrelvale

@@ -5,11 +5,18 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Vector2.hpp>
 #include <cstdint>
+#include <ostream>
 #include <string>
 
-#include "character/MoveState.h"
+#include "common/Ground.h"
+#include "common/MoveState.h"
 
-class TileMap;
+namespace ostrelvale {
+
+// The keyboard's movement state, shared by whichever hero is controlled. It lives for the
+// whole run, so a hero walking through a door keeps walking on the next level. Tests set it
+// to 0 to start from the program's initial state.
+extern MoveState CurrentMoveState;
 
 // A walker drawn from a sprite sheet of equal frames in four rows (right, left, down, up),
 // each row's column 0 the standing picture. A value type: copies share the sheet texture.
@@ -27,18 +34,19 @@ public:
     void AnimateRow(std::int32_t row);
     void ApplyState(MoveState state);
     void RefreshFrame();
-    void MoveBy(const TileMap& map, float dx, float dy);
+    void MoveBy(const Ground& ground, float dx, float dy);
     void SetPlace(float x, float y);
     sf::Vector2f GetPlace() const { return place_; }
     void Draw(sf::RenderTarget& target) const;
 
     // Keyboard movement: the transition table, one step, then the matching frame.
-    void Control(const TileMap& map, std::int32_t keyInput);
-    void Step(const TileMap& map, MoveState state);
+    void Control(const Ground& ground, std::int32_t keyInput);
+    void Step(const Ground& ground, MoveState state);
 
-    // The position record exchanged with the other copy of the game.
+    // The position record exchanged with the other copy of the game. Applying a record writes
+    // its state field to trace whenever the state changes.
     std::string MakeMessage() const;
-    void ApplyMessage(const std::string& reply);
+    void ApplyMessage(const std::string& reply, std::ostream& trace);
 
     MoveState State() const { return moveState_; }
     const sf::Sprite& Sprite() const { return sprite_; }
@@ -60,3 +68,5 @@ private:
     sf::Vector2f place_{0.f, 0.f};
     MoveState moveState_ = 0;
 };
+
+}  // namespace ostrelvale

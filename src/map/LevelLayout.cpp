@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+namespace ostrelvale {
+
 namespace {
 
 // Start screen, 40 x 30 cells: walls along the right column and the bottom row,
@@ -69,6 +71,16 @@ constexpr std::string_view HomeRows[] = {
     R"(..#########################################..........########..)",
 };
 
+// A row of another length would shift every cell after it in the flat grid.
+template <std::size_t N>
+constexpr bool RowsAreEven(const std::string_view (&rows)[N]) {
+    for (const std::string_view& row : rows)
+        if (row.size() != rows[0].size()) return false;
+    return true;
+}
+static_assert(RowsAreEven(StartRows), "every start-screen row needs the same number of cells");
+static_assert(RowsAreEven(HomeRows), "every home-map row needs the same number of cells");
+
 }  // namespace
 
 const LevelLayout StartLayout(StartRows, static_cast<int>(std::size(StartRows)));
@@ -105,3 +117,5 @@ void LevelLayout::WriteInto(TileCode* grid, std::size_t cellCount) const {
         }
     }
 }
+
+}  // namespace ostrelvale

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "map/TileCodes.h"
+#include "common/TileCodes.h"
+
+namespace ostrelvale {
 
 // The walls and doors of one level, built into the program as a character grid: '.' floor,
 // '#' wall, '[' solo door, '\' network door, ']' quit door, 'e' leave. The level pictures are
@@ -40,3 +42,5 @@ extern const LevelLayout HomeLayout;
 // How a map names its layout when it loads; any other index means no walls at all.
 constexpr std::int8_t StartLayoutIndex = 0;
 constexpr std::int8_t HomeLayoutIndex = 1;
+
+}  // namespace ostrelvale

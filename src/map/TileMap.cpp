@@ -1,9 +1,10 @@
 #include "map/TileMap.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include "map/LevelLayout.h"
+
+namespace ostrelvale {
 
 namespace {
 
@@ -24,15 +25,13 @@ long CellCoordinate(float v) {
 
 TileMap::TileMap() : camera_(sf::FloatRect(0.f, 0.f, 1000.f, 1000.f)) {}
 
-std::unique_ptr<TileMap> TileMap::Load(sf::RenderTarget& target, const sf::Texture& picture,
-                                       std::int8_t layout, float x, float y) {
+std::unique_ptr<TileMap> TileMap::Load(const sf::Texture& picture, std::int8_t layout, float x,
+                                       float y) {
     auto map = std::make_unique<TileMap>();
     map->sprite_.setTexture(picture, true);
     map->camera_.reset(sf::FloatRect(x - HalfViewWidth, y - HalfViewHeight, 2 * HalfViewWidth,
                                      2 * HalfViewHeight));
     map->camera_.setCenter(x, y);
-    map->target_ = &target;
-    target.setView(map->camera_);
 
     const sf::Vector2u size = picture.getSize();
     map->pictureSize_ = sf::Vector2f(size);
@@ -75,16 +74,14 @@ bool TileMap::IsLeaveTileAt(float x, float y) const {
     return TileAt(x, y) >= FirstLeaveCode;
 }
 
-void TileMap::Follow(float x, float y) {
-    const sf::Vector2f before = camera_.getCenter();
+void TileMap::Follow(float x, float y, std::ostream& trace) {
     if (x != camera_.getCenter().x && x >= HalfViewWidth && x <= pictureSize_.x - HalfViewWidth)
         camera_.setCenter(x, camera_.getCenter().y);
     if (y != camera_.getCenter().y && y >= HalfViewHeight && y <= pictureSize_.y - HalfViewHeight)
         camera_.setCenter(camera_.getCenter().x, y);
-    if (target_ && camera_.getCenter() != before) target_->setView(camera_);
 
     currentTile_ = TileAt(x, y);
-    if (currentTile_ >= FirstLeaveCode) std::cout << "Leaving" << std::endl;
+    if (currentTile_ >= FirstLeaveCode) trace << "Leaving" << std::endl;
 }
 
 void TileMap::SetTile(std::int8_t row, std::int8_t column, TileCode code) {
@@ -100,3 +97,5 @@ void TileMap::SetTileAt(float x, float y, TileCode code) {
 void TileMap::Draw(sf::RenderTarget& target) const {
     target.draw(sprite_);
 }
+
+}  // namespace ostrelvale

@@ -6,28 +6,36 @@
 #include <SFML/Graphics/View.hpp>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 
-#include "map/TileCodes.h"
+#include "common/Ground.h"
+#include "common/TileCodes.h"
+#include "common/ViewSize.h"
 
-// The ground of one level: its picture, the camera the window draws through, and the grid of
-// tile codes laid over the picture in 16-pixel cells.
-class TileMap {
+namespace ostrelvale {
+
+// The ground of one level: its picture, the camera the level is drawn through, and the grid of
+// tile codes laid over the picture in 16-pixel cells. The map only says where its camera is;
+// whoever draws sets it on the target.
+class TileMap : public Ground {
 public:
     // Pictures larger than this either way are cut to the grid's 8-bit cell counts.
     static constexpr int MaxCells = 127;
-    // The camera shows 640 x 480 pixels, the size of the window, around its centre.
-    static constexpr float HalfViewWidth = 320.f;
-    static constexpr float HalfViewHeight = 240.f;
+    // The camera shows the whole view around its centre.
+    static constexpr float HalfViewWidth = ViewWidth / 2.f;
+    static constexpr float HalfViewHeight = ViewHeight / 2.f;
 
     TileMap();
 
     // Builds the map of a level picture with the start or the home layout; any other index
-    // leaves all floor. The camera starts centred on (x, y) and from now on is the target's view.
-    static std::unique_ptr<TileMap> Load(sf::RenderTarget& target, const sf::Texture& picture,
-                                         std::int8_t layout, float x, float y);
+    // leaves all floor. The camera starts centred on (x, y).
+    static std::unique_ptr<TileMap> Load(const sf::Texture& picture, std::int8_t layout, float x,
+                                         float y);
 
-    void Follow(float x, float y);
-    bool IsWalkable(float x, float y) const;
+    // Moves the camera toward (x, y) where the picture leaves room for a whole view, and
+    // writes "Leaving" to trace when (x, y) lies on a leave cell.
+    void Follow(float x, float y, std::ostream& trace);
+    bool IsWalkable(float x, float y) const override;
     TileCode TileAt(float x, float y) const;
     void Draw(sf::RenderTarget& target) const;
     void ApplyLayout(std::int8_t layout);
@@ -54,6 +62,6 @@ private:
     std::unique_ptr<TileCode[]> grid_;
     std::int8_t columns_ = 0;
     std::int8_t rows_ = 0;
-    // The window keeps a copy of its view, so the map re-applies its camera after each move.
-    sf::RenderTarget* target_ = nullptr;
 };
+
+}  // namespace ostrelvale

@@ -2,12 +2,13 @@
 
 #include <SFML/Graphics/View.hpp>
 
-#include "map/TileMap.h"
-#include "scene/KeyCodes.h"
+#include "common/KeyCodes.h"
+#include "common/ResourceFiles.h"
+
+namespace ostrelvale {
 
 namespace {
 
-constexpr char FontPath[] = "./ressources/BKANT.TTF";
 constexpr float TextIndent = 10.f;
 
 }  // namespace
@@ -15,7 +16,8 @@ constexpr float TextIndent = 10.f;
 void Console::Open(const sf::Texture& background) {
     background_.setTexture(background);
     visible_ = true;
-    font_.loadFromFile(FontPath);  // a missing font is reported by the library; we go on
+    font_.loadFromFile(
+        ResourcePath(FontFile));  // a missing font is reported by the library; we go on
     ShowLine(HelpLine);
 }
 
@@ -27,14 +29,13 @@ void Console::ShowLine(const char* line) {
 
 void Console::Update(const sf::RenderTarget& target, std::int32_t keyInput) {
     if (!visible_) return;
-    if (keyInput == KeyC || keyInput == -KeyC) ShowLine(ClientLine);
-    if (keyInput == KeyS || keyInput == -KeyS) ShowLine(ServerLine);
-    if (keyInput == KeyA || keyInput == -KeyA) ShowLine(StopLine);
+    if (IsKey(keyInput, KeyC)) ShowLine(ClientLine);
+    if (IsKey(keyInput, KeyS)) ShowLine(ServerLine);
+    if (IsKey(keyInput, KeyA)) ShowLine(StopLine);
 
-    // The camera has already followed the hero this frame.
-    const sf::Vector2f centre = target.getView().getCenter();
-    const sf::Vector2f corner(centre.x - TileMap::HalfViewWidth,
-                              centre.y - TileMap::HalfViewHeight);
+    // The top-left corner of what the target shows: the camera has already followed the hero.
+    const sf::View& view = target.getView();
+    const sf::Vector2f corner = view.getCenter() - view.getSize() / 2.f;
     background_.setPosition(corner);
     text_.setPosition(corner.x + TextIndent, corner.y);
 }
@@ -44,3 +45,5 @@ void Console::Draw(sf::RenderTarget& target) const {
     target.draw(background_);
     target.draw(text_);
 }
+
+}  // namespace ostrelvale

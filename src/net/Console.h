@@ -7,6 +7,8 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <cstdint>
 
+namespace ostrelvale {
+
 // The network panel pinned to the top-left corner of the view: a background picture and one
 // line that lists the network keys, then echoes the most recent one. It only displays; it
 // never learns whether a connection attempt worked.
@@ -40,3 +42,5 @@ private:
     sf::Font font_;
     sf::Text text_;
 };
+
+}  // namespace ostrelvale

@@ -6,6 +6,8 @@
 
 #include <SFML/System/Err.hpp>
 
+namespace ostrelvale {
+
 sf::Socket::Status Listener::Listen(unsigned short port) {
     if (getLocalPort() == port) return sf::Socket::Done;  // already listening there
 
@@ -27,3 +29,5 @@ sf::Socket::Status Listener::Listen(unsigned short port) {
     }
     return sf::Socket::Done;
 }
+
+}  // namespace ostrelvale

@@ -2,6 +2,8 @@
 
 #include <SFML/Network/TcpListener.hpp>
 
+namespace ostrelvale {
+
 // A TCP listener that allows local address reuse. The library's own listener recreates its
 // socket on every listen without SO_REUSEADDR, so a port whose last connection just closed
 // (TIME_WAIT) could not be listened on again for a minute.
@@ -10,3 +12,5 @@ public:
     // Listens on every local address; a listener already listening on the port goes on.
     sf::Socket::Status Listen(unsigned short port);
 };
+
+}  // namespace ostrelvale

@@ -1,6 +1,8 @@
 #include "net/Network.h"
 
-#include "scene/KeyCodes.h"
+#include "common/KeyCodes.h"
+
+namespace ostrelvale {
 
 Network::Network() : state_(NetStopped), serverAddress_("127.0.0.1") {}
 
@@ -11,20 +13,20 @@ Network::~Network() {
 
 void Network::HandleKey(std::int32_t keyInput) {
     if (IsConnected()) {
-        if (keyInput == KeyA || keyInput == -KeyA) {
+        if (IsKey(keyInput, KeyA)) {
             state_ = NetStopped;
             connection_.disconnect();  // the listener stays, ready for the next S
         }
         return;
     }
-    if (keyInput == KeyC || keyInput == -KeyC) {
+    if (IsKey(keyInput, KeyC)) {
         // The client never listens itself: with no server around, its own listener would be
         // the one on the port and it would connect to itself. Releasing the port also lets
         // the other copy become the server.
         listener_.close();
         if (connection_.connect(serverAddress_, NetworkPort) == sf::Socket::Done)
             state_ = NetClient;
-    } else if (keyInput == KeyS || keyInput == -KeyS) {
+    } else if (IsKey(keyInput, KeyS)) {
         listener_.Listen(NetworkPort);
         if (listener_.accept(connection_) == sf::Socket::Done) {
             peerAddress_ = connection_.getRemoteAddress();
@@ -44,3 +46,5 @@ std::string Network::Exchange(const std::string& message) {
     replyText_.append(buffer, receivedCount_);
     return replyText_;
 }
+
+}  // namespace ostrelvale

@@ -8,6 +8,8 @@
 
 #include "net/Listener.h"
 
+namespace ostrelvale {
+
 using NetState = char;
 constexpr NetState NetStopped = 'a';
 constexpr NetState NetClient = 'c';
@@ -44,3 +46,5 @@ private:
     sf::IpAddress peerAddress_;
     sf::IpAddress serverAddress_;
 };
+
+}  // namespace ostrelvale

@@ -1,6 +1,30 @@
 #include "scene/EventReader.h"
 
-#include "scene/KeyCodes.h"
+#include "common/KeyCodes.h"
+
+namespace ostrelvale {
+
+bool WindowEvents::PollEvent(sf::Event& event) {
+    if (kept_.empty()) return window_.pollEvent(event);
+    event = kept_.front();
+    kept_.pop_front();
+    return true;
+}
+
+void WindowEvents::Close() {
+    sf::Event event;
+    while (window_.pollEvent(event)) kept_.push_back(event);
+    window_.close();
+}
+
+std::int32_t EventReader::KeyCodeOf(sf::Keyboard::Key key) {
+    if (key >= sf::Keyboard::A && key <= sf::Keyboard::Z) return KeyA + (key - sf::Keyboard::A);
+    if (key >= sf::Keyboard::Num0 && key <= sf::Keyboard::Num9)
+        return '0' + (key - sf::Keyboard::Num0);
+    if (key >= sf::Keyboard::Escape && key < sf::Keyboard::KeyCount)
+        return KeyEscape + (key - sf::Keyboard::Escape);
+    return 0;
+}
 
 bool EventReader::Take(const sf::Event& event, EventSource& events) {
     switch (event.type) {
@@ -28,3 +52,5 @@ void EventReader::PollKey(EventSource& events) {
         if (Take(event, events)) return;
     }
 }
+
+}  // namespace ostrelvale

@@ -1,26 +1,34 @@
 #pragma once
 
 #include <SFML/Window/Event.hpp>
+#include <SFML/Window/Keyboard.hpp>
 #include <SFML/Window/Window.hpp>
 #include <cstdint>
+#include <deque>
+
+namespace ostrelvale {
 
 // Where the reader takes its events from: the game window, or a scripted queue in tests.
 class EventSource {
 public:
     virtual ~EventSource() = default;
     virtual bool PollEvent(sf::Event& event) = 0;
+    // Honours a close request. Events still pending stay available to PollEvent.
     virtual void Close() = 0;
 };
 
-// The game window as an event source.
+// The game window as an event source, for one frame.
 class WindowEvents : public EventSource {
 public:
     explicit WindowEvents(sf::Window& window) : window_(window) {}
-    bool PollEvent(sf::Event& event) override { return window_.pollEvent(event); }
-    void Close() override { window_.close(); }
+    bool PollEvent(sf::Event& event) override;
+    // Closing the window throws its queue away, so what is pending is kept here first: a key
+    // behind the close request still reaches this frame.
+    void Close() override;
 
 private:
     sf::Window& window_;
+    std::deque<sf::Event> kept_;
 };
 
 // Turns the window's events into the frame's KeyInput: +code for the most recent key press,
@@ -34,6 +42,10 @@ public:
     void PollKey(EventSource& events);
     std::int32_t KeyValue() const { return pressed_ ? code_ : -code_; }
 
+    // The game's code of a window library key; 0 for keys the library cannot identify, which
+    // no consumer reacts to.
+    static std::int32_t KeyCodeOf(sf::Keyboard::Key key);
+
 private:
     // True when the event was a key event and is now the most recent one.
     bool Take(const sf::Event& event, EventSource& events);
@@ -41,3 +53,5 @@ private:
     bool pressed_ = true;
     std::int32_t code_ = 0;  // no key event yet: a value no consumer reacts to
 };
+
+}  // namespace ostrelvale

@@ -1,20 +1,17 @@
 #include "scene/Scene.h"
 
-#include "app/ImageSet.h"
+#include "common/ResourceFiles.h"
 #include "map/LevelLayout.h"
+#include "scene/ImageSet.h"
 
-namespace {
+namespace ostrelvale {
 
-constexpr int HeroFrames = 32;
-constexpr int CompanionFrames = 20;
-constexpr int SheetRows = 4;
-
-}  // namespace
-
-Scene::Scene(const ImageSet& images)
-    : hero_(images[ImageSet::Hero], HeroFrames, SheetRows),
-      companion_(images[ImageSet::Companion], CompanionFrames, SheetRows),
-      map_(std::make_unique<TileMap>()) {}
+Scene::Scene(const ImageSet& images, std::ostream& trace)
+    : hero_(images[Picture::HeroSheet], HeroSheetGeometry.Frames(), HeroSheetGeometry.rows),
+      companion_(images[Picture::CompanionSheet], CompanionSheetGeometry.Frames(),
+                 CompanionSheetGeometry.rows),
+      map_(std::make_unique<TileMap>()),
+      trace_(trace) {}
 
 // The map goes first; the other members follow in reverse order of declaration.
 Scene::~Scene() {
@@ -22,17 +19,17 @@ Scene::~Scene() {
 }
 
 void Scene::LoadLevel(sf::RenderTarget& target, const ImageSet& images, LevelId level) {
-    std::size_t picture = 0;
+    Picture picture = Picture::StartScreen;
     std::int8_t layout = 0;
     sf::Vector2f place;
     switch (level) {
         case LevelStart:
-            picture = ImageSet::StartScreen;
+            picture = Picture::StartScreen;
             layout = StartLayoutIndex;
             place = {320.f, 240.f};
             break;
         case LevelHome:
-            picture = ImageSet::Home;
+            picture = Picture::Home;
             layout = HomeLayoutIndex;
             place = {655.f, 418.f};
             break;
@@ -42,7 +39,8 @@ void Scene::LoadLevel(sf::RenderTarget& target, const ImageSet& images, LevelId 
     hero_.SetPlace(place.x, place.y);
     map_.reset();
     const sf::Vector2f start = hero_.GetPlace();
-    map_ = TileMap::Load(target, images[picture], layout, start.x, start.y);
+    map_ = TileMap::Load(images[picture], layout, start.x, start.y);
+    target.setView(map_->Camera());
 }
 
 TileCode Scene::ExitTile() const {
@@ -52,7 +50,7 @@ TileCode Scene::ExitTile() const {
 }
 
 void Scene::EnableConsole(const ImageSet& images) {
-    console_.Open(images[ImageSet::ConsoleBackground]);
+    console_.Open(images[Picture::ConsoleBackground]);
 }
 
 void Scene::Update(sf::RenderWindow& window) {
@@ -64,14 +62,16 @@ void Scene::Update(sf::RenderTarget& target, EventSource& events) {
     target.clear(sf::Color::Black);
     // The camera follows the place from before this frame's move: it trails by one step.
     const sf::Vector2f place = hero_.GetPlace();
-    map_->Follow(place.x, place.y);
+    map_->Follow(place.x, place.y, trace_);
+    target.setView(map_->Camera());
     input_.PollClose(events);
     input_.PollKey(events);
     keyInput_ = input_.KeyValue();
     hero_.Control(*map_, keyInput_);
     console_.Update(target, keyInput_);
     network_.HandleKey(keyInput_);
-    if (network_.IsConnected()) companion_.ApplyMessage(network_.Exchange(hero_.MakeMessage()));
+    if (network_.IsConnected())
+        companion_.ApplyMessage(network_.Exchange(hero_.MakeMessage()), trace_);
     Draw(target);
 }
 
@@ -81,3 +81,5 @@ void Scene::Draw(sf::RenderTarget& target) const {
     if (network_.IsConnected()) companion_.Draw(target);
     console_.Draw(target);
 }
+
+}  // namespace ostrelvale

@@ -3,12 +3,15 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 
 #include "character/Character.h"
 #include "map/TileMap.h"
 #include "net/Console.h"
 #include "net/Network.h"
 #include "scene/EventReader.h"
+
+namespace ostrelvale {
 
 class ImageSet;
 
@@ -17,21 +20,24 @@ constexpr LevelId LevelStart = 'e';
 constexpr LevelId LevelHome = 'i';
 
 // The game object of one phase: the hero and the companion, the level's map, the input, the
-// network console and the connection. Runs and draws one frame at a time.
+// network console and the connection. Runs and draws one frame at a time; its trace lines
+// ("Leaving", the companion's new states) go to the stream it is given.
 class Scene {
 public:
-    explicit Scene(const ImageSet& images);
+    Scene(const ImageSet& images, std::ostream& trace);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // 'e' the start screen, 'i' the home map; any other id changes nothing.
+    // 'e' the start screen, 'i' the home map; any other id changes nothing. The new map's
+    // camera becomes the target's view.
     void LoadLevel(sf::RenderTarget& target, const ImageSet& images, LevelId level);
     // The door code under the hero (above 90), else 0.
     TileCode ExitTile() const;
     void EnableConsole(const ImageSet& images);
 
-    // One frame, drawing included; the caller displays.
+    // One frame, drawing included; the caller displays. The camera is set on the target once
+    // it has followed the hero.
     void Update(sf::RenderWindow& window);
     // The same frame with the events taken from any source (tests script them).
     void Update(sf::RenderTarget& target, EventSource& events);
@@ -54,4 +60,7 @@ private:
     std::int32_t keyInput_ = 0;
     Console console_;
     Network network_;
+    std::ostream& trace_;
 };
+
+}  // namespace ostrelvale

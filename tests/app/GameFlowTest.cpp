@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/GameFlow.h"
+#include "common/ViewSize.h"
 #include "support/ScriptedEvents.h"
 #include "support/TestWindow.h"
 
 namespace {
+
+using namespace ostrelvale;
 
 // Scripted events whose close request closes the real window, as the window's own does.
 class ClosingEvents : public ScriptedEvents {
@@ -50,14 +55,15 @@ protected:
             }
             scene.Update(window_, events);
         };
-        GameFlow::Run(window_, GameImages(), scene_, frame);
+        GameFlow::Run(window_, GameImages(), trace_, scene_, frame);
     }
 
     // The last place before each door strip, along the row or column that leads onto it.
     const sf::Vector2f BeforeSoloDoor{80, 452};
     const sf::Vector2f BeforeNetworkDoor{616, 444};
 
-    sf::RenderWindow window_{sf::VideoMode(640, 480), "Ostrelvale game flow"};
+    sf::RenderWindow window_{sf::VideoMode(ViewWidth, ViewHeight), "Ostrelvale game flow"};
+    std::ostringstream trace_;
     std::unique_ptr<Scene> scene_;
     int startFrames_ = 0;
     int homeFrames_ = 0;

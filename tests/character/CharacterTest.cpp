@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace ostrelvale;
+
 int ShownColumn(const Character& c) {
     const sf::IntRect rect = c.Sprite().getTextureRect();
     return rect.width ? rect.left / rect.width : 0;
@@ -129,7 +131,7 @@ protected:
 
     sf::Texture picture_ = BlankPicture(640, 480);
     sf::Texture sheet_ = BlankPicture(192, 128);
-    std::unique_ptr<TileMap> map_ = TileMap::Load(TestWindow(), picture_, NoLayout, 320, 240);
+    std::unique_ptr<TileMap> map_ = TileMap::Load(picture_, NoLayout, 320, 240);
 };
 
 TEST_F(MoveByTest, StopsAtTheTopAndLeftEdges) {
@@ -142,7 +144,7 @@ TEST_F(MoveByTest, StopsAtTheTopAndLeftEdges) {
 TEST_F(MoveByTest, ProbesReachWallsByThePixel) {
     struct Case {
         const char* name;
-        int wallRow, wallColumn;
+        std::int8_t wallRow, wallColumn;
         sf::Vector2f from;
         sf::Vector2f step;
         bool accepted;
@@ -158,7 +160,7 @@ TEST_F(MoveByTest, ProbesReachWallsByThePixel) {
         {"down to 165, wall y 176-191", 11, 6, {100, 161}, {0, 4}, false},
     };
     for (const Case& k : cases) {
-        map_ = TileMap::Load(TestWindow(), picture_, NoLayout, 320, 240);
+        map_ = TileMap::Load(picture_, NoLayout, 320, 240);
         for (int d = -1; d <= 1; ++d) {
             // A wall piece wide enough to meet every probe of the move.
             if (k.step.x != 0)
@@ -187,7 +189,7 @@ TEST_F(MoveByTest, RefusedMoveChangesNothing) {
 TEST(Character, EmptySheetStillWalksCollidesAndAnimates) {
     const sf::Texture picture = BlankPicture(640, 480);
     const sf::Texture empty;
-    auto map = TileMap::Load(TestWindow(), picture, 0, 320, 240);
+    auto map = TileMap::Load(picture, 0, 320, 240);
     Character c(empty, 32, 4);
     EXPECT_EQ(c.FrameSize(), sf::Vector2i(0, 0));
     for (int i = 0; i < 100; ++i) c.ApplyState(WalkRight), c.MoveBy(*map, 4, 0);

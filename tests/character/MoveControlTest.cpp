@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "character/Character.h"
+#include "common/KeyCodes.h"
 #include "map/TileMap.h"
-#include "scene/KeyCodes.h"
 #include "support/TestWindow.h"
 
 namespace {
+
+using namespace ostrelvale;
 
 class MoveControlTest : public ::testing::Test {
 protected:
@@ -23,7 +25,7 @@ protected:
 
     sf::Texture picture_ = BlankPicture(640, 480);
     sf::Texture sheet_ = BlankPicture(192, 128);
-    std::unique_ptr<TileMap> map_ = TileMap::Load(TestWindow(), picture_, NoLayout, 320, 240);
+    std::unique_ptr<TileMap> map_ = TileMap::Load(picture_, NoLayout, 320, 240);
     Character hero_{sheet_, 32, 4};
 };
 

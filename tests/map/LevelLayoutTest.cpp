@@ -11,36 +11,44 @@
 
 namespace {
 
+using namespace ostrelvale;
+
+// The middle of cell n along either axis.
+float Centre(int n) {
+    return static_cast<float>(n * 16 + 8);
+}
+
 // The codes of a loaded map, counted over its whole grid.
 std::map<int, int> CountCodes(const TileMap& map) {
     std::map<int, int> counts;
     for (int r = 0; r < map.Rows(); ++r)
-        for (int c = 0; c < map.Columns(); ++c) ++counts[map.TileAt(c * 16.f, r * 16.f)];
+        for (int c = 0; c < map.Columns(); ++c)
+            ++counts[map.TileAt(static_cast<float>(c * 16), static_cast<float>(r * 16))];
     return counts;
 }
 
 TEST(LevelLayout, StartScreenHasItsWallsAndTwoDoorStrips) {
     const sf::Texture picture = BlankPicture(640, 480);
-    auto map = TileMap::Load(TestWindow(), picture, 0, 320, 240);
+    auto map = TileMap::Load(picture, 0, 320, 240);
     EXPECT_EQ(CountCodes(*map),
               (std::map<int, int>{{TileFloor, 1122}, {TileWall, 68}, {91, 5}, {92, 5}}));
 
     EXPECT_EQ(map->TileAt(320, 240), TileFloor) << "the hero's start, row 15, column 20";
     for (int c = 0; c < 40; ++c) {
         const TileCode expected = c < 5 ? TileDoorSolo : c >= 35 ? TileDoorNetwork : TileFloor;
-        EXPECT_EQ(map->TileAt(c * 16 + 8.f, 28 * 16 + 8.f), expected) << "row 28, column " << c;
-        EXPECT_EQ(map->TileAt(c * 16 + 8.f, 29 * 16 + 8.f), TileWall) << "row 29, column " << c;
+        EXPECT_EQ(map->TileAt(Centre(c), Centre(28)), expected) << "row 28, column " << c;
+        EXPECT_EQ(map->TileAt(Centre(c), Centre(29)), TileWall) << "row 29, column " << c;
     }
     for (int r = 0; r < 28; ++r) {
-        EXPECT_EQ(map->TileAt(39 * 16 + 8.f, r * 16 + 8.f), TileWall) << "column 39, row " << r;
-        EXPECT_EQ(map->TileAt(8, r * 16 + 8.f), TileFloor) << "column 0, row " << r;
-        EXPECT_EQ(map->TileAt(r * 16 + 8.f, 8), TileFloor) << "row 0, column " << r;
+        EXPECT_EQ(map->TileAt(Centre(39), Centre(r)), TileWall) << "column 39, row " << r;
+        EXPECT_EQ(map->TileAt(8, Centre(r)), TileFloor) << "column 0, row " << r;
+        EXPECT_EQ(map->TileAt(Centre(r), 8), TileFloor) << "row 0, column " << r;
     }
 }
 
 TEST(LevelLayout, HomeMapIsConnectedAsDrawn) {
     const sf::Texture picture = BlankPicture(1008, 656);
-    auto map = TileMap::Load(TestWindow(), picture, 1, 655, 418);
+    auto map = TileMap::Load(picture, 1, 655, 418);
     EXPECT_EQ(CountCodes(*map), (std::map<int, int>{{TileFloor, 2046}, {TileWall, 535}, {101, 2}}));
     EXPECT_EQ(map->TileAt(655, 418), TileFloor) << "the hero's start, row 26, column 40";
     EXPECT_EQ(map->TileAt(40 * 16, 25 * 16), TileLeave);
@@ -63,7 +71,9 @@ TEST(LevelLayout, HomeMapIsConnectedAsDrawn) {
         const std::pair<int, int> next[] = {{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}};
         for (const auto& [nr, nc] : next) {
             if (nr < 0 || nr >= rows || nc < 0 || nc >= columns) continue;
-            if (seen[nr * columns + nc] || !map->IsWalkable(nc * 16.f, nr * 16.f)) continue;
+            if (seen[nr * columns + nc] ||
+                !map->IsWalkable(static_cast<float>(nc * 16), static_cast<float>(nr * 16)))
+                continue;
             seen[nr * columns + nc] = true;
             open.push({nr, nc});
         }

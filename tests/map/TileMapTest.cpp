@@ -1,26 +1,30 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <sstream>
 
 #include "map/TileMap.h"
 #include "support/TestWindow.h"
 
 namespace {
 
+using namespace ostrelvale;
+
 class TileMapTest : public ::testing::Test {
 protected:
     std::unique_ptr<TileMap> Load(const sf::Texture& picture, std::int8_t layout, float x,
                                   float y) {
-        return TileMap::Load(TestWindow(), picture, layout, x, y);
+        return TileMap::Load(picture, layout, x, y);
     }
-    // Follows a point and returns what the map wrote to standard output.
+    // Follows a point and returns the trace the map wrote.
     static std::string FollowOutput(TileMap& map, float x, float y) {
-        ::testing::internal::CaptureStdout();
-        map.Follow(x, y);
-        return ::testing::internal::GetCapturedStdout();
+        std::ostringstream trace;
+        map.Follow(x, y, trace);
+        return trace.str();
     }
 
     sf::Texture home_ = BlankPicture(1008, 656);
+    std::ostringstream trace_;
 };
 
 TEST_F(TileMapTest, CellRuleTruncatesTowardZeroAndWrapsRowsOfTheFlatGrid) {
@@ -90,31 +94,28 @@ TEST_F(TileMapTest, LeaveCellsWriteOneLinePerFollow) {
     EXPECT_EQ(map->CurrentTile(), 0);
 }
 
-TEST_F(TileMapTest, CameraStartsOnTheLoadPointAndIsTheWindowsView) {
+TEST_F(TileMapTest, CameraStartsOnTheLoadPointWithTheWholeView) {
     auto map = Load(home_, NoLayout, 655, 418);
-    const sf::View& view = TestWindow().getView();
-    EXPECT_EQ(view.getCenter(), sf::Vector2f(655, 418));
-    EXPECT_EQ(view.getSize(), sf::Vector2f(640, 480));
-    map->Follow(680, 300);
+    EXPECT_EQ(map->Camera().getCenter(), sf::Vector2f(655, 418));
+    EXPECT_EQ(map->Camera().getSize(), sf::Vector2f(640, 480));
+    map->Follow(680, 300, trace_);
     EXPECT_EQ(map->Camera().getCenter(), sf::Vector2f(680, 300));
-    EXPECT_EQ(TestWindow().getView().getCenter(), sf::Vector2f(680, 300))
-        << "the window must draw through the moved camera";
 }
 
 TEST_F(TileMapTest, CameraFollowsOnlyInsideItsInclusiveBands) {
     // W - 320 = 688 and H - 240 = 416.
     auto map = Load(home_, NoLayout, 655, 418);
-    map->Follow(319.5f, 239.5f);
+    map->Follow(319.5f, 239.5f, trace_);
     EXPECT_EQ(map->Camera().getCenter(), sf::Vector2f(655, 418));
-    map->Follow(320, 240);
+    map->Follow(320, 240, trace_);
     EXPECT_EQ(map->Camera().getCenter(), sf::Vector2f(320, 240));
-    map->Follow(688.5f, 416.5f);
+    map->Follow(688.5f, 416.5f, trace_);
     EXPECT_EQ(map->Camera().getCenter(), sf::Vector2f(320, 240));
-    map->Follow(688, 416);
+    map->Follow(688, 416, trace_);
     EXPECT_EQ(map->Camera().getCenter(), sf::Vector2f(688, 416));
 
     for (float start : {684.f, 686.f}) {
-        for (float x = start; x <= start + 16; x += 4) map->Follow(x, 300);
+        for (float x = start; x <= start + 16; x += 4) map->Follow(x, 300, trace_);
         EXPECT_EQ(map->Camera().getCenter().x, start == 684.f ? 688.f : 686.f) << start;
     }
 }
@@ -122,12 +123,12 @@ TEST_F(TileMapTest, CameraFollowsOnlyInsideItsInclusiveBands) {
 TEST_F(TileMapTest, CameraStaysPutOnPicturesNoLargerThanTheView) {
     const sf::Texture screen = BlankPicture(640, 480);
     auto exact = Load(screen, 0, 320, 240);
-    for (float p : {0.f, 100.f, 320.f, 600.f}) exact->Follow(p, p);
+    for (float p : {0.f, 100.f, 320.f, 600.f}) exact->Follow(p, p, trace_);
     EXPECT_EQ(exact->Camera().getCenter(), sf::Vector2f(320, 240));
 
     const sf::Texture small = BlankPicture(300, 200);
     auto narrow = Load(small, NoLayout, 100, 50);
-    for (float p : {0.f, 100.f, 320.f, 600.f}) narrow->Follow(p, p);
+    for (float p : {0.f, 100.f, 320.f, 600.f}) narrow->Follow(p, p, trace_);
     EXPECT_EQ(narrow->Camera().getCenter(), sf::Vector2f(100, 50));
 }
 

@@ -2,11 +2,13 @@
 
 #include <SFML/Graphics/RenderTexture.hpp>
 
+#include "common/KeyCodes.h"
 #include "net/Console.h"
-#include "scene/KeyCodes.h"
 #include "support/TestWindow.h"
 
 namespace {
+
+using namespace ostrelvale;
 
 class ConsoleTest : public ::testing::Test {
 protected:

@@ -4,10 +4,12 @@
 #include <future>
 #include <thread>
 
+#include "common/KeyCodes.h"
 #include "net/Network.h"
-#include "scene/KeyCodes.h"
 
 namespace {
+
+using namespace ostrelvale;
 
 using namespace std::chrono_literals;
 
@@ -20,11 +22,21 @@ bool ConnectClient(Network& client) {
     return client.IsConnected();
 }
 
+// A server left waiting in accept would block the test for ever when the client failed:
+// a stand-in connects, so the accept returns and the test ends with its failure.
+void ReleaseAccept() {
+    sf::TcpSocket standIn;
+    standIn.connect(sf::IpAddress::LocalHost, NetworkPort, sf::seconds(1));
+}
+
 // Makes the server wait in accept on a thread of its own and connects the client to it.
+// Callers wrap it in ASSERT_NO_FATAL_FAILURE.
 void Connect(Network& server, Network& client) {
     auto accepted = std::async(std::launch::async, [&server] { server.HandleKey(KeyS); });
-    ASSERT_TRUE(ConnectClient(client));
+    const bool connected = ConnectClient(client);
+    if (!connected) ReleaseAccept();
     accepted.get();
+    ASSERT_TRUE(connected);
     ASSERT_EQ(server.State(), NetServer);
     ASSERT_EQ(client.State(), NetClient);
 }
@@ -38,6 +50,7 @@ std::unique_ptr<sf::TcpSocket> RawPeerOf(Network& server) {
         status = peer->connect(sf::IpAddress::LocalHost, NetworkPort);
         if (status != sf::Socket::Done) std::this_thread::sleep_for(10ms);
     }
+    if (status != sf::Socket::Done) ReleaseAccept();
     accepted.get();
     EXPECT_EQ(status, sf::Socket::Done);
     EXPECT_TRUE(server.IsConnected());
@@ -67,7 +80,7 @@ TEST(Network, ClientWithoutServerStaysStoppedAndNeverReachesItself) {
 
     // A former server whose listener still listens must not connect to it either.
     Network server, other;
-    Connect(server, other);
+    ASSERT_NO_FATAL_FAILURE(Connect(server, other));
     server.HandleKey(KeyA);
     other.HandleKey(KeyA);
     server.HandleKey(KeyC);
@@ -76,7 +89,7 @@ TEST(Network, ClientWithoutServerStaysStoppedAndNeverReachesItself) {
 
 TEST(Network, ConnectedCopiesExchangeInLockstep) {
     Network server, client;
-    Connect(server, client);
+    ASSERT_NO_FATAL_FAILURE(Connect(server, client));
 
     // Keys other than A change nothing while connected.
     for (std::int32_t key : {KeyC, KeyS, -KeyC, -KeyS, KeyUp}) {
@@ -113,6 +126,7 @@ TEST(Network, ConnectedCopiesExchangeInLockstep) {
 TEST(Network, ExchangeSendsExactlyTheRecordAndReturnsExactlyWhatArrived) {
     Network server;
     auto peer = RawPeerOf(server);
+    ASSERT_FALSE(HasFailure());
     const std::size_t filler = 200;
     ASSERT_EQ(peer->send(std::string(filler, 'x').data(), filler), sf::Socket::Done);
     EXPECT_EQ(server.Exchange("655:418:14"), std::string(Network::ReceiveLimit, 'x'));
@@ -127,6 +141,7 @@ TEST(Network, ExchangeSendsExactlyTheRecordAndReturnsExactlyWhatArrived) {
 TEST(Network, PeerGoneGivesEmptyRepliesAtOnceAndNoSignal) {
     Network server;
     auto peer = RawPeerOf(server);
+    ASSERT_FALSE(HasFailure());
     peer->disconnect();
     for (int frame = 0; frame < 20; ++frame) {
         EXPECT_EQ(server.Exchange("655:418:14"), "");  // the sends hit a closed socket
@@ -138,29 +153,29 @@ TEST(Network, PeerGoneGivesEmptyRepliesAtOnceAndNoSignal) {
 
 TEST(Network, AfterAStopTheServerWaitsForTheNextClient) {
     Network server, first, second;
-    Connect(server, first);
+    ASSERT_NO_FATAL_FAILURE(Connect(server, first));
     server.HandleKey(KeyA);
     first.HandleKey(KeyA);
-    Connect(server, second);
+    ASSERT_NO_FATAL_FAILURE(Connect(server, second));
 }
 
 TEST(Network, ServerAgainRightAfterAConnectionEnded) {
     {
         Network client, server;  // the server goes first and leaves its port in TIME_WAIT
-        Connect(server, client);
+        ASSERT_NO_FATAL_FAILURE(Connect(server, client));
         auto reply = std::async(std::launch::async, [&client] { return client.Exchange("1:1:1"); });
         EXPECT_EQ(server.Exchange("2:2:2"), "1:1:1");
         EXPECT_EQ(reply.get(), "2:2:2");
     }
     Network server, client;
-    Connect(server, client);
+    ASSERT_NO_FATAL_FAILURE(Connect(server, client));
 }
 
 TEST(Network, ClientThatFailedLetsTheOtherCopyServe) {
     Network client, server;
     client.HandleKey(KeyC);
     ASSERT_EQ(client.State(), NetStopped);
-    Connect(server, client);
+    ASSERT_NO_FATAL_FAILURE(Connect(server, client));
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "common/KeyCodes.h"
 #include "scene/EventReader.h"
-#include "scene/KeyCodes.h"
 #include "support/ScriptedEvents.h"
 
 namespace {
+
+using namespace ostrelvale;
 
 using Key = sf::Keyboard;
 
@@ -21,7 +23,8 @@ TEST(KeyCodes, TranslateTheWindowLibraryKeys) {
         {Key::Num0, 48},   {Key::Num9, 57}, {Key::Escape, 256}, {Key::Space, 277}, {Key::Left, 291},
         {Key::Right, 292}, {Key::Up, 293},  {Key::Down, 294},   {Key::Unknown, 0},
     };
-    for (const auto& [key, code] : cases) EXPECT_EQ(KeyCodeOf(key), code) << "key " << key;
+    for (const auto& [key, code] : cases)
+        EXPECT_EQ(EventReader::KeyCodeOf(key), code) << "key " << key;
 }
 
 TEST(EventReader, StartsWithAValueNoConsumerKnows) {
@@ -63,20 +66,23 @@ TEST(EventReader, CloseRequestIsTakenWhereThePollingReachesIt) {
         const char* name;
         void (*script)(ScriptedEvents&);
         bool closedInFirstFrame;
+        std::int32_t keyInput;  // of the first frame
     };
     const Case cases[] = {
-        {"alone", [](ScriptedEvents& e) { e.CloseRequest(); }, true},
-        {"behind one key", [](ScriptedEvents& e) { e.Press(Key::Down).CloseRequest(); }, true},
+        {"alone", [](ScriptedEvents& e) { e.CloseRequest(); }, true, 0},
+        {"behind one key", [](ScriptedEvents& e) { e.Press(Key::Down).CloseRequest(); }, true, 294},
         {"behind mouse events", [](ScriptedEvents& e) { e.MouseMove().MouseMove().CloseRequest(); },
-         true},
+         true, 0},
         {"behind two keys",
-         [](ScriptedEvents& e) { e.Press(Key::Down).Release(Key::Down).CloseRequest(); }, false},
+         [](ScriptedEvents& e) { e.Press(Key::Down).Release(Key::Down).CloseRequest(); }, false,
+         -294},
+        {"ahead of a key", [](ScriptedEvents& e) { e.CloseRequest().Press(Key::Down); }, true, 294},
     };
     for (const Case& c : cases) {
         EventReader reader;
         ScriptedEvents events;
         c.script(events);
-        Frame(reader, events);
+        EXPECT_EQ(Frame(reader, events), c.keyInput) << c.name;
         EXPECT_EQ(events.closed, c.closedInFirstFrame) << c.name;
         Frame(reader, events);
         EXPECT_TRUE(events.closed) << c.name;

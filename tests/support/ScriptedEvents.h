@@ -6,15 +6,15 @@
 #include "scene/EventReader.h"
 
 // An event queue filled by the test, standing in for the window's own.
-class ScriptedEvents : public EventSource {
+class ScriptedEvents : public ostrelvale::EventSource {
 public:
     bool PollEvent(sf::Event& event) override {
-        if (closed || pending.empty()) return false;
+        if (pending.empty()) return false;
         event = pending.front();
         pending.pop_front();
         return true;
     }
-    // Once closed, nothing more is delivered, as from a closed window.
+    // What was pending when the close came is still delivered, as the game window does.
     void Close() override { closed = true; }
 
     ScriptedEvents& Press(sf::Keyboard::Key key) { return Key(sf::Event::KeyPressed, key); }

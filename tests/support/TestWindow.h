@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <ostream>
 
-#include "app/ImageSet.h"
+#include "common/ViewSize.h"
+#include "scene/ImageSet.h"
 
 // Readable places and rectangles in test failure messages.
 namespace sf {
@@ -20,9 +21,11 @@ inline void PrintTo(const IntRect& r, std::ostream* out) {
 }
 }  // namespace sf
 
-// One real 640 x 480 window for a whole test program, on the X display the tests run under.
+// One real window of the game's size for a whole test program, on the X display the tests
+// run under.
 inline sf::RenderWindow& TestWindow() {
-    static sf::RenderWindow window(sf::VideoMode(640, 480), "Ostrelvale tests");
+    static sf::RenderWindow window(sf::VideoMode(ostrelvale::ViewWidth, ostrelvale::ViewHeight),
+                                   "Ostrelvale tests");
     return window;
 }
 
@@ -38,13 +41,13 @@ inline sf::Texture BlankPicture(unsigned width, unsigned height) {
 }
 
 // The game's own pictures from ./ressources/, loaded once (tests run in the build directory).
-inline const ImageSet& GameImages() {
+inline const ostrelvale::ImageSet& GameImages() {
     struct Loaded {
         Loaded() {
             TestWindow();
             set.Load();
         }
-        ImageSet set;
+        ostrelvale::ImageSet set;
     };
     static const Loaded images;
     return images.set;

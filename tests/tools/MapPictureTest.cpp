@@ -5,9 +5,12 @@
 #include <map>
 #include <string>
 
+#include "common/ResourceFiles.h"
 #include "map/LevelLayout.h"
 
 namespace {
+
+using namespace ostrelvale;
 
 struct Colour {
     double r = 0, g = 0, b = 0;
@@ -41,10 +44,11 @@ struct Survey {
     std::string firstMistake;
 };
 
-Survey SurveyPicture(const std::string& file, const LevelLayout& layout) {
+Survey SurveyPicture(Picture file, const LevelLayout& layout) {
     sf::Image picture;
     Survey survey;
-    EXPECT_TRUE(picture.loadFromFile(std::string(OSTRELVALE_RESOURCE_DIR) + "/" + file));
+    EXPECT_TRUE(picture.loadFromFile(std::string(OSTRELVALE_RESOURCE_DIR) + "/" +
+                                     std::string(FileOf(file))));
     const int columns = static_cast<int>(picture.getSize().x) / TileSize;
     const int rows = static_cast<int>(picture.getSize().y) / TileSize;
     EXPECT_GE(columns, layout.Columns());
@@ -83,7 +87,7 @@ Survey SurveyPicture(const std::string& file, const LevelLayout& layout) {
 }  // namespace
 
 TEST(MapPictures, StartScreenShowsItsWallsAndTwoDifferentDoors) {
-    Survey survey = SurveyPicture("start_screen.png", StartLayout);
+    Survey survey = SurveyPicture(Picture::StartScreen, StartLayout);
     ASSERT_GT(survey.count[TileWall], 0);
     ASSERT_GT(survey.count[TileDoorSolo], 0);
     ASSERT_GT(survey.count[TileDoorNetwork], 0);
@@ -99,7 +103,7 @@ TEST(MapPictures, StartScreenShowsItsWallsAndTwoDifferentDoors) {
 }
 
 TEST(MapPictures, HomeShowsItsWallsAndTheWayOut) {
-    Survey survey = SurveyPicture("home.png", HomeLayout);
+    Survey survey = SurveyPicture(Picture::Home, HomeLayout);
     ASSERT_GT(survey.count[TileWall], 0);
     ASSERT_GT(survey.count[TileLeave], 0);
     EXPECT_EQ(survey.mistaken, 0) << "first at " << survey.firstMistake;

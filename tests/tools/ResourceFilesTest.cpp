@@ -12,11 +12,17 @@
 #include <sstream>
 #include <vector>
 
+#include "ConsolePainter.h"
 #include "ResourceWriter.h"
+#include "SpritePainter.h"
+#include "common/ResourceFiles.h"
+#include "map/LevelLayout.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using namespace ostrelvale;
 
 const fs::path Built = OSTRELVALE_RESOURCE_DIR;
 
@@ -48,9 +54,12 @@ TEST(ResourceFiles, EveryRunWritesTheSameBytesAsTheBuild) {
     const TempDirectory first("first");
     const TempDirectory second("second");
     std::ostringstream errors;
-    ASSERT_TRUE(ResourceWriter(first.Path().string()).WriteAll(errors)) << errors.str();
-    ASSERT_TRUE(ResourceWriter(second.Path().string()).WriteAll(errors)) << errors.str();
-    for (const std::string& name : ResourceWriter::FileNames()) {
+    for (const TempDirectory* run : {&first, &second}) {
+        ASSERT_TRUE(ResourceWriter(run->Path().string())
+                        .WriteAll(OSTRELVALE_FONT_FILE, OSTRELVALE_FONT_LICENSE, errors))
+            << errors.str();
+    }
+    for (const std::string_view name : AllResourceFiles()) {
         const std::string bytes = ReadBytes(first.Path() / name);
         ASSERT_GT(bytes.size(), 100u) << name;
         EXPECT_TRUE(bytes == ReadBytes(second.Path() / name)) << name << " changed between runs";
@@ -60,29 +69,44 @@ TEST(ResourceFiles, EveryRunWritesTheSameBytesAsTheBuild) {
 
 TEST(ResourceFiles, PicturesAndFontAreWhatTheGameLoads) {
     struct Expected {
-        const char* name;
-        unsigned width;
-        unsigned height;
+        Picture picture;
+        int width;
+        int height;
     };
-    const Expected pictures[] = {{"start_screen.png", 640, 480},
-                                 {"home.png", 1008, 656},
-                                 {"tebrin.png", 8 * 24, 4 * 32},
-                                 {"calvessa.png", 5 * 24, 4 * 32},
-                                 {"console.png", 640, 28}};
-    for (const Expected& picture : pictures) {
+    const auto level = [](Picture picture, const LevelLayout& layout) {
+        return Expected{picture, layout.Columns() * TileSize, layout.Rows() * TileSize};
+    };
+    const auto sheet = [](Picture picture, SheetGeometry geometry) {
+        return Expected{picture, geometry.framesPerRow * SpritePainter::FrameWidth,
+                        geometry.rows * SpritePainter::FrameHeight};
+    };
+    const Expected pictures[] = {
+        level(Picture::StartScreen, StartLayout),
+        level(Picture::Home, HomeLayout),
+        sheet(Picture::HeroSheet, HeroSheetGeometry),
+        sheet(Picture::CompanionSheet, CompanionSheetGeometry),
+        {Picture::ConsoleBackground, ConsolePainter::Width, ConsolePainter::Height},
+    };
+    for (const Expected& expected : pictures) {
+        const std::string_view name = FileOf(expected.picture);
         sf::Image image;
-        ASSERT_TRUE(image.loadFromFile((Built / picture.name).string())) << picture.name;
-        EXPECT_EQ(image.getSize(), sf::Vector2u(picture.width, picture.height)) << picture.name;
+        ASSERT_TRUE(image.loadFromFile((Built / name).string())) << name;
+        EXPECT_EQ(image.getSize(), sf::Vector2u(static_cast<unsigned>(expected.width),
+                                                static_cast<unsigned>(expected.height)))
+            << name;
     }
+    // The start screen fills the view exactly; the home map is larger and scrolls.
+    EXPECT_EQ(StartLayout.Columns() * TileSize, 640);
+    EXPECT_EQ(StartLayout.Rows() * TileSize, 480);
     sf::Font font;
-    ASSERT_TRUE(font.loadFromFile((Built / "BKANT.TTF").string()));
+    ASSERT_TRUE(font.loadFromFile((Built / FontFile).string()));
     EXPECT_EQ(font.getInfo().family, "DejaVu Serif");
-    EXPECT_NE(ReadBytes(Built / "BKANT.LICENSE.txt").find("Bitstream"), std::string::npos);
+    EXPECT_NE(ReadBytes(Built / FontLicenceFile).find("Bitstream"), std::string::npos);
 }
 
 TEST(ResourceFiles, SongIsMonoAt44100AndFadesToSilence) {
     sf::InputSoundFile song;
-    ASSERT_TRUE(song.openFromFile((Built / "song.ogg").string()));
+    ASSERT_TRUE(song.openFromFile((Built / SongFile).string()));
     EXPECT_EQ(song.getChannelCount(), 1u);
     EXPECT_EQ(song.getSampleRate(), 44100u);
     const double seconds = song.getDuration().asSeconds();

@@ -5,14 +5,19 @@
 #include <cmath>
 #include <string>
 
+#include "SpritePainter.h"
+#include "common/ResourceFiles.h"
+
 namespace {
 
-constexpr unsigned FrameWidth = 24;
-constexpr unsigned FrameHeight = 32;
+using namespace ostrelvale;
 
-sf::Image Load(const std::string& name) {
+constexpr unsigned FrameWidth = SpritePainter::FrameWidth;
+constexpr unsigned FrameHeight = SpritePainter::FrameHeight;
+
+sf::Image Load(std::string_view name) {
     sf::Image sheet;
-    EXPECT_TRUE(sheet.loadFromFile(std::string(OSTRELVALE_RESOURCE_DIR) + "/" + name));
+    EXPECT_TRUE(sheet.loadFromFile(std::string(OSTRELVALE_RESOURCE_DIR) + "/" + std::string(name)));
     return sheet;
 }
 
@@ -21,11 +26,14 @@ sf::Color Pixel(const sf::Image& sheet, unsigned frame, unsigned row, unsigned x
 }
 
 // Checks every frame of a sheet and returns the mean colour of the standing, facing-down frame.
-sf::Vector3f CheckSheet(const std::string& name, unsigned framesPerRow) {
+sf::Vector3f CheckSheet(Picture picture, SheetGeometry geometry) {
+    const std::string name(FileOf(picture));
     const sf::Image sheet = Load(name);
-    EXPECT_EQ(sheet.getSize(), sf::Vector2u(framesPerRow * FrameWidth, 4 * FrameHeight));
-    if (sheet.getSize() != sf::Vector2u(framesPerRow * FrameWidth, 4 * FrameHeight)) return {};
-    for (unsigned row = 0; row < 4; ++row) {
+    const auto framesPerRow = static_cast<unsigned>(geometry.framesPerRow);
+    const auto rows = static_cast<unsigned>(geometry.rows);
+    EXPECT_EQ(sheet.getSize(), sf::Vector2u(framesPerRow * FrameWidth, rows * FrameHeight));
+    if (sheet.getSize() != sf::Vector2u(framesPerRow * FrameWidth, rows * FrameHeight)) return {};
+    for (unsigned row = 0; row < rows; ++row) {
         for (unsigned frame = 0; frame < framesPerRow; ++frame) {
             const std::string where =
                 name + " row " + std::to_string(row) + " frame " + std::to_string(frame);
@@ -79,8 +87,8 @@ sf::Vector3f CheckSheet(const std::string& name, unsigned framesPerRow) {
 }  // namespace
 
 TEST(SpriteSheets, BothCharactersWalkOnClearGroundAndLookDifferent) {
-    const sf::Vector3f tebrin = CheckSheet("tebrin.png", 8);
-    const sf::Vector3f calvessa = CheckSheet("calvessa.png", 5);
+    const sf::Vector3f tebrin = CheckSheet(Picture::HeroSheet, HeroSheetGeometry);
+    const sf::Vector3f calvessa = CheckSheet(Picture::CompanionSheet, CompanionSheetGeometry);
     const sf::Vector3f gap = tebrin - calvessa;
     EXPECT_GT(std::sqrt(gap.x * gap.x + gap.y * gap.y + gap.z * gap.z), 40.0f);
 }

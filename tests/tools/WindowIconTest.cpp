@@ -4,6 +4,8 @@
 
 namespace {
 
+using namespace ostrelvale;
+
 int Alpha(int x, int y) {
     return WindowIcon::Pixels()[(y * static_cast<int>(WindowIcon::Size) + x) * 4 + 3];
 }

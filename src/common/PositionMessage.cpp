@@ -1,10 +1,12 @@
-#include "net/PositionMessage.h"
+#include "common/PositionMessage.h"
 
 #include <algorithm>
 #include <cctype>
 #include <limits>
 #include <locale>
 #include <sstream>
+
+namespace ostrelvale {
 
 std::string PositionMessage::Format(float x, float y, std::int32_t state) {
     std::ostringstream out;
@@ -49,3 +51,5 @@ PositionMessage PositionMessage::Parse(std::string_view reply) {
     message.stateText = std::string(fields[2]);
     return message;
 }
+
+}  // namespace ostrelvale

@@ -2,16 +2,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <iostream>
+#include <sstream>
 #include <string>
 
 #include "character/Character.h"
-#include "net/PositionMessage.h"
+#include "common/PositionMessage.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::cout.setstate(std::ios::failbit);  // keep the companion's trace lines out of the log
-    return 0;
-}
+using namespace ostrelvale;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string reply(reinterpret_cast<const char*>(data), size);
@@ -22,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
 
     static Character companion;
-    companion.ApplyMessage(reply);
+    std::ostringstream trace;
+    companion.ApplyMessage(reply, trace);
     if (companion.State() != message.state) std::abort();
     return 0;
 }

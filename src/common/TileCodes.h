@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
-// Codes of the level grid, one signed byte per 16 x 16 cell.
+namespace ostrelvale {
+
+// Codes of the level grid, one signed byte per TileSize x TileSize cell.
 using TileCode = std::int8_t;
 
 constexpr int TileSize = 16;
@@ -17,3 +19,5 @@ constexpr TileCode TileLeave = 101;
 // Codes above these thresholds are doors for the scene, and "Leaving" cells for the map.
 constexpr TileCode FirstExitCode = 91;
 constexpr TileCode FirstLeaveCode = 100;
+
+}  // namespace ostrelvale

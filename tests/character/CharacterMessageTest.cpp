@@ -1,62 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <sstream>
+#include <string>
 
 #include "character/Character.h"
-#include "net/PositionMessage.h"
 #include "support/TestWindow.h"
 
 namespace {
 
-TEST(PositionMessage, WritesPlacesWithSixSignificantDigits) {
-    struct Case {
-        float x, y;
-        MoveState state;
-        const char* record;
-    };
-    const Case cases[] = {
-        {655, 418, WalkUp, "655:418:14"},         {320, 240, StandDown, "320:240:53"},
-        {652.5f, 418, WalkRight, "652.5:418:11"}, {12.345678f, 0, StandRight, "12.3457:0:51"},
-        {-4, 240, WalkLeft, "-4:240:12"},         {1e6f, 0.00001f, 0, "1e+06:1e-05:0"},
-        {123456.7f, -0.5f, -3, "123457:-0.5:-3"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(PositionMessage::Format(c.x, c.y, c.state), c.record);
-}
-
-TEST(PositionMessage, ReadsLeadingIntegersAndSaturatesBeyond32Bits) {
-    const std::pair<const char*, std::int32_t> cases[] = {
-        {"", 0},
-        {"abc", 0},
-        {" \t42x", 42},
-        {"+14", 14},
-        {"053", 53},
-        {"-3.5", -3},
-        {"0.9", 0},
-        {"652.75", 652},
-        {"1e+06", 1},
-        {"+", 0},
-        {"-", 0},
-        {"+-5", 0},
-        {"2147483647", INT_MAX},
-        {"2147483648", INT_MAX},
-        {"-2147483648", INT_MIN},
-        {"-2147483649", INT_MIN},
-        {"99999999999999999999999999999999", INT_MAX},
-        {"-99999999999999999999999999999999", INT_MIN},
-    };
-    for (const auto& [field, value] : cases)
-        EXPECT_EQ(PositionMessage::LeadingInteger(field), value) << '"' << field << '"';
-}
+using namespace ostrelvale;
 
 class ApplyMessageTest : public ::testing::Test {
 protected:
     void SetUp() override { companion_.ApplyState(StandDown); }
 
-    // Applies a reply and returns what went to standard output.
+    // Applies a reply and returns the trace it wrote.
     std::string Apply(const std::string& reply) {
-        ::testing::internal::CaptureStdout();
-        companion_.ApplyMessage(reply);
-        return ::testing::internal::GetCapturedStdout();
+        std::ostringstream trace;
+        companion_.ApplyMessage(reply, trace);
+        return trace.str();
     }
 
     sf::Texture sheet_ = BlankPicture(120, 128);
@@ -115,20 +78,24 @@ TEST_F(ApplyMessageTest, WalkingRecordsAnimateTheCompanion) {
     EXPECT_EQ(companion_.Sprite().getTextureRect(), sf::IntRect(0, 96, 24, 32));
 }
 
-TEST(PositionMessage, RoundTripsWholePlaces) {
+TEST(CharacterMessage, RoundTripsWholePlacesAndEveryState) {
     const sf::Texture sheet = BlankPicture(192, 128);
     const std::pair<sf::Vector2f, MoveState> cases[] = {
-        {{655, 418}, WalkUp}, {{0, 0}, 0}, {{-4, 240}, StandLeft}, {{999999, -999999}, -7}};
+        {{655, 418}, WalkUp},          {{0, 0}, StandRight},    {{-4, 240}, StandLeft},
+        {{999999, -999999}, WalkDown}, {{1, -1}, WalkRight},    {{-320, 0}, WalkLeft},
+        {{64, 64}, StandDown},         {{-999999, 5}, StandUp},
+    };
     for (const auto& [place, state] : cases) {
         Character hero(sheet, 32, 4);
         hero.SetPlace(place.x, place.y);
         hero.ApplyState(state);
-        Character companion(sheet, 32, 4);
-        ::testing::internal::CaptureStdout();
-        companion.ApplyMessage(hero.MakeMessage());
-        ::testing::internal::GetCapturedStdout();
+        ASSERT_EQ(hero.State(), state) << "the record carries the hero's state";
+        Character companion(sheet, 32, 4);  // starts at (320, 240) with no state
+        std::ostringstream trace;
+        companion.ApplyMessage(hero.MakeMessage(), trace);
         EXPECT_EQ(companion.GetPlace(), place);
-        EXPECT_EQ(companion.State(), hero.State());
+        EXPECT_EQ(companion.State(), state);
+        EXPECT_EQ(trace.str(), std::to_string(state) + "\n");
     }
 }
 

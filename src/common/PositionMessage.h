@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace ostrelvale {
+
 // The record two connected copies exchange every frame: x ":" y ":" MoveState, with no
 // terminator. Places are written with 6 significant digits; every field is read back as its
 // leading integer, so any text at all is a valid record.
@@ -20,3 +22,5 @@ struct PositionMessage {
     // read as 0, and values beyond 32 bits saturate at the bounds.
     static std::int32_t LeadingInteger(std::string_view field);
 };
+
+}  // namespace ostrelvale

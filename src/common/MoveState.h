@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace ostrelvale {
+
 // Movement states of a character; 0 and every other value mean "no state".
 using MoveState = std::int32_t;
 
@@ -14,7 +16,4 @@ constexpr MoveState StandLeft = 52;
 constexpr MoveState StandDown = 53;
 constexpr MoveState StandUp = 54;
 
-// The keyboard's movement state, shared by whichever hero is controlled. It lives for the
-// whole run, so a hero walking through a door keeps walking on the next level. Tests set it
-// to 0 to start from the program's initial state.
-extern MoveState CurrentMoveState;
+}  // namespace ostrelvale
