@@ -23,6 +23,7 @@
 
 #include "BenchTable.h"
 #include "app/ImageSet.h"
+#include "app/ResourceFolder.h"
 #include "character/MoveState.h"
 #include "scene/Scene.h"
 
@@ -132,8 +133,8 @@ bool RunGame(Result& result) {
     OpenWindow(window);
     ImageSet images;
     images.Load();
-    if (!Loaded(images[ImageSet::Home], ImageSet::Paths[ImageSet::Home]) ||
-        !Loaded(images[ImageSet::Hero], ImageSet::Paths[ImageSet::Hero]))
+    if (!Loaded(images[ImageSet::Home], ImageSet::Names[ImageSet::Home]) ||
+        !Loaded(images[ImageSet::Hero], ImageSet::Names[ImageSet::Hero]))
         return false;
     CurrentMoveState = 0;
     Scene scene(images);
@@ -159,11 +160,12 @@ bool RunBare(Result& result) {
     sf::RenderWindow window;
     OpenWindow(window);
     sf::Texture picture, sheet;
-    const char* picturePath = ImageSet::Paths[ImageSet::Home];
-    const char* sheetPath = ImageSet::Paths[ImageSet::Hero];
-    picture.loadFromFile(picturePath);
-    sheet.loadFromFile(sheetPath);
-    if (!Loaded(picture, picturePath) || !Loaded(sheet, sheetPath)) return false;
+    const ResourceFolder& folder = ResourceFolder::OfThisRun();
+    picture.loadFromFile(folder.PathOf(ImageSet::Names[ImageSet::Home]));
+    sheet.loadFromFile(folder.PathOf(ImageSet::Names[ImageSet::Hero]));
+    if (!Loaded(picture, ImageSet::Names[ImageSet::Home]) ||
+        !Loaded(sheet, ImageSet::Names[ImageSet::Hero]))
+        return false;
     sf::Sprite ground(picture);
     // One frame of the sheet: 8 pictures a row, 4 rows.
     const sf::Vector2u sheetSize = sheet.getSize();

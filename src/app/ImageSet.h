@@ -15,9 +15,9 @@ public:
     static constexpr std::size_t Companion = 3;
     static constexpr std::size_t Home = 4;
 
-    static constexpr const char* Paths[] = {
-        "./ressources/start_screen.png", "./ressources/console.png", "./ressources/tebrin.png",
-        "./ressources/calvessa.png",     "./ressources/home.png",
+    // File names in the resource folder.
+    static constexpr const char* Names[] = {
+        "start_screen.png", "console.png", "tebrin.png", "calvessa.png", "home.png",
     };
 
     ImageSet() = default;
@@ -30,5 +30,5 @@ public:
     sf::Texture& operator[](std::size_t index) { return images_[index]; }
 
 private:
-    std::array<sf::Texture, std::size(Paths)> images_;
+    std::array<sf::Texture, std::size(Names)> images_;
 };

@@ -1,12 +1,13 @@
 #include "app/Program.h"
 
 #include "app/GameFlow.h"
+#include "app/ResourceFolder.h"
 #include "app/WindowIcon.h"
 
 namespace {
 
 constexpr char Title[] = "Ostrelvale";
-constexpr char SongPath[] = "./ressources/song.ogg";
+constexpr char SongName[] = "song.ogg";
 constexpr unsigned FrameLimit = 30;
 
 }  // namespace
@@ -20,7 +21,8 @@ Program::Program()
     window_.setKeyRepeatEnabled(false);
     images_.Load();
     // Played once, never looped: when the song ends the game goes on in silence.
-    music_.openFromFile(SongPath);
+    const ResourceFolder& folder = ResourceFolder::OfThisRun();
+    if (!music_.openFromFile(folder.PathOf(SongName))) folder.ReportMissing(SongName);
     music_.play();
 }
 

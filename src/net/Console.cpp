@@ -2,12 +2,13 @@
 
 #include <SFML/Graphics/View.hpp>
 
+#include "app/ResourceFolder.h"
 #include "map/TileMap.h"
 #include "scene/KeyCodes.h"
 
 namespace {
 
-constexpr char FontPath[] = "./ressources/BKANT.TTF";
+constexpr char FontName[] = "BKANT.TTF";
 constexpr float TextIndent = 10.f;
 
 }  // namespace
@@ -15,7 +16,9 @@ constexpr float TextIndent = 10.f;
 void Console::Open(const sf::Texture& background) {
     background_.setTexture(background);
     visible_ = true;
-    font_.loadFromFile(FontPath);  // a missing font is reported by the library; we go on
+    // A missing font leaves the line unreadable; the game goes on.
+    const ResourceFolder& folder = ResourceFolder::OfThisRun();
+    if (!font_.loadFromFile(folder.PathOf(FontName))) folder.ReportMissing(FontName);
     ShowLine(HelpLine);
 }
 
