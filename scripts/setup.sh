@@ -5,6 +5,8 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_PACKAGES=(cmake g++ make pkg-config libsfml-dev libx11-dev googletest libgtest-dev
                 fonts-dejavu-core libgl1-mesa-dri libglx-mesa0)
+# What CPack needs to make the Debian package: dpkg-shlibdeps works out its dependencies.
+PACKAGE_PACKAGES=(dpkg-dev)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
