@@ -4,8 +4,8 @@
 # UndefinedBehaviorSanitizer, then the fuzzer of the position record for a bounded run.
 . "$(dirname "$0")/scripts/setup.sh"
 
-TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev
-               desktop-file-utils "${PACKAGE_PACKAGES[@]}")
+TEST_PACKAGES=("${HEADLESS_PACKAGES[@]}" clang libclang-rt-14-dev desktop-file-utils
+               "${PACKAGE_PACKAGES[@]}")
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 build build
