@@ -4,10 +4,11 @@
 # UndefinedBehaviorSanitizer, then the fuzzer of the position record for a bounded run.
 . "$(dirname "$0")/scripts/setup.sh"
 
-# GoogleTest for the tests; a virtual display, xdotool, xwininfo and ImageMagick to drive and
-# watch the real game; clang with its sanitizer runtimes for the fuzzer.
-TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick clang
-               libclang-rt-14-dev)
+# GoogleTest for the tests; a virtual display and the tools that drive and watch the real game;
+# clang with its sanitizer runtimes for the fuzzer; what checks the desktop entry and makes the
+# package.
+TEST_PACKAGES=(googletest libgtest-dev "${HEADLESS_PACKAGES[@]}" clang libclang-rt-14-dev
+               desktop-file-utils "${PACKAGE_PACKAGES[@]}")
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 build build -DBUILD_TESTING=ON -DOSTRELVALE_WERROR=ON
@@ -27,7 +28,8 @@ status=0
 ctest --test-dir "$ROOT/build" --output-on-failure -j 2 || status=1
 # The GL driver is unloaded at exit with allocations of its own still live; LeakSanitizer
 # cannot name it to suppress it, so the leak check is left to the fuzzer, which draws nothing.
-ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$ROOT/build-asan" --output-on-failure -j 2 -LE e2e ||
+ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$ROOT/build-asan" --output-on-failure -j 2 \
+    -LE 'e2e|package' ||
     status=1
 cp -r "$ROOT/tests/common/fuzz-corpus" "$scratch/corpus"
 "$ROOT/build-fuzz/tests/position_message_fuzz" -runs=1000000 -max_len=256 "$scratch/corpus" \

@@ -24,6 +24,7 @@
 #include "BenchTable.h"
 #include "common/MoveState.h"
 #include "common/ResourceFiles.h"
+#include "common/ResourceFolder.h"
 #include "common/ViewSize.h"
 #include "scene/ImageSet.h"
 #include "scene/Scene.h"
@@ -137,8 +138,9 @@ bool RunGame(Result& result) {
     OpenWindow(window);
     ImageSet images;
     images.Load();
-    if (!Loaded(images[Picture::Home], ResourcePath(FileOf(Picture::Home))) ||
-        !Loaded(images[Picture::HeroSheet], ResourcePath(FileOf(Picture::HeroSheet))))
+    if (!Loaded(images[Picture::Home], ResourceFolder::OfThisRun().PathOf(FileOf(Picture::Home))) ||
+        !Loaded(images[Picture::HeroSheet],
+                ResourceFolder::OfThisRun().PathOf(FileOf(Picture::HeroSheet))))
         return false;
     CurrentMoveState = 0;
     std::ostringstream trace;
@@ -165,8 +167,8 @@ bool RunBare(Result& result) {
     sf::RenderWindow window;
     OpenWindow(window);
     sf::Texture picture, sheet;
-    const std::string picturePath = ResourcePath(FileOf(Picture::Home));
-    const std::string sheetPath = ResourcePath(FileOf(Picture::HeroSheet));
+    const std::string picturePath = ResourceFolder::OfThisRun().PathOf(FileOf(Picture::Home));
+    const std::string sheetPath = ResourceFolder::OfThisRun().PathOf(FileOf(Picture::HeroSheet));
     picture.loadFromFile(picturePath);
     sheet.loadFromFile(sheetPath);
     if (!Loaded(picture, picturePath) || !Loaded(sheet, sheetPath)) return false;

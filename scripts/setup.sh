@@ -7,6 +7,10 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # the font it ships and Mesa's GL drivers for the window.
 BUILD_PACKAGES=(cmake g++ make pkg-config libsfml-dev libx11-dev fonts-dejavu-core
                 libgl1-mesa-dri libglx-mesa0)
+# What runs the game under a virtual display and looks at its window.
+HEADLESS_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick)
+# What CPack needs to make the Debian package: dpkg-shlibdeps works out its dependencies.
+PACKAGE_PACKAGES=(dpkg-dev)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -5,6 +5,7 @@
 #include "app/GameFlow.h"
 #include "app/WindowIcon.h"
 #include "common/ResourceFiles.h"
+#include "common/ResourceFolder.h"
 #include "common/ViewSize.h"
 
 namespace ostrelvale {
@@ -25,7 +26,8 @@ Program::Program()
     window_.setKeyRepeatEnabled(false);
     images_.Load();
     // Played once, never looped: when the song ends the game goes on in silence.
-    music_.openFromFile(ResourcePath(SongFile));
+    const ResourceFolder& folder = ResourceFolder::OfThisRun();
+    if (!music_.openFromFile(folder.PathOf(SongFile))) folder.ReportMissing(SongFile);
     music_.play();
 }
 

@@ -2,16 +2,12 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace ostrelvale {
 
-// Every file the game loads, named once: the game opens them, the generator writes them, the
-// tests and benchmarks read them.
-
-// The folder the game reads them from, relative to the working directory.
-constexpr std::string_view ResourceFolder = "./ressources/";
+// Every file the game loads, named once: the game opens them (from the folder ResourceFolder
+// chooses), the generator writes them, the tests and benchmarks read them.
 
 // The pictures, in the order the game loads them.
 enum class Picture : std::size_t {
@@ -53,8 +49,5 @@ struct SheetGeometry {
 };
 constexpr SheetGeometry HeroSheetGeometry{8, 4};
 constexpr SheetGeometry CompanionSheetGeometry{5, 4};
-
-// The path the game opens for a file.
-std::string ResourcePath(std::string_view file);
 
 }  // namespace ostrelvale

@@ -4,6 +4,7 @@
 
 #include "common/KeyCodes.h"
 #include "common/ResourceFiles.h"
+#include "common/ResourceFolder.h"
 
 namespace ostrelvale {
 
@@ -16,8 +17,9 @@ constexpr float TextIndent = 10.f;
 void Console::Open(const sf::Texture& background) {
     background_.setTexture(background);
     visible_ = true;
-    font_.loadFromFile(
-        ResourcePath(FontFile));  // a missing font is reported by the library; we go on
+    // A missing font leaves the line unreadable; the game goes on.
+    const ResourceFolder& folder = ResourceFolder::OfThisRun();
+    if (!font_.loadFromFile(folder.PathOf(FontFile))) folder.ReportMissing(FontFile);
     ShowLine(HelpLine);
 }
 

@@ -1,0 +1,47 @@
+#include "common/ResourceFolder.h"
+
+#include <system_error>
+
+namespace ostrelvale {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char WorkingFolder[] = "ressources";
+
+}  // namespace
+
+const char* const ResourceFolder::FromProgram = OSTRELVALE_RESOURCES_FROM_PROGRAM;
+
+ResourceFolder::ResourceFolder(const fs::path& workingDirectory, const fs::path& program) {
+    std::error_code error;
+    const fs::path working = workingDirectory / WorkingFolder;
+    // Without a program path there is nothing to find the installed folder from.
+    if (fs::is_directory(working, error) || program.empty())
+        path_ = working;
+    else
+        path_ = (program.parent_path() / FromProgram).lexically_normal();
+}
+
+const ResourceFolder& ResourceFolder::OfThisRun() {
+    static const ResourceFolder folder = [] {
+        std::error_code error;
+        fs::path working = fs::current_path(error);
+        if (error) working = ".";
+        fs::path program = fs::read_symlink("/proc/self/exe", error);
+        if (error) program.clear();
+        return ResourceFolder(working, program);
+    }();
+    return folder;
+}
+
+std::string ResourceFolder::PathOf(std::string_view name) const {
+    return (path_ / name).string();
+}
+
+void ResourceFolder::ReportMissing(std::string_view name, std::ostream& out) const {
+    out << "Ostrelvale: cannot load " << name << " from " << (path_ / "").string() << std::endl;
+}
+
+}  // namespace ostrelvale

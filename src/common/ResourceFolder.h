@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+namespace ostrelvale {
+
+// The folder the game loads its pictures, song and font from. ./ressources/ in the working
+// directory wins when it exists, so a build tree runs as it always has; otherwise it is the
+// folder installed with the program, found from the program's own place, so an installed,
+// moved or unpacked tree works from any working directory.
+class ResourceFolder {
+public:
+    // The installed folder seen from the folder that holds the program; the build sets it
+    // from the install layout.
+    static const char* const FromProgram;
+
+    ResourceFolder(const std::filesystem::path& workingDirectory,
+                   const std::filesystem::path& program);
+
+    // The folder of this run, from the current directory and /proc/self/exe, chosen once.
+    static const ResourceFolder& OfThisRun();
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::string PathOf(std::string_view name) const;
+
+    // Our one line after the library's own error when a file did not load from this folder.
+    void ReportMissing(std::string_view name, std::ostream& out = std::cerr) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace ostrelvale

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The installed game started from a working directory of its own, with no ressources/ in it:
+# it finds the resources installed beside it, so the window shows the start screen with the
+# hero, and a close request ends it with status 0. With a picture gone from the installed
+# folder it says which file it could not load from where, and still runs and closes cleanly.
+# $1 says how it is installed: "cmake" with cmake --install into a prefix, "deb" by unpacking
+# the Debian package.
+how=${1:?cmake or deb}
+here=$(dirname "$0")
+# The program and its folder are known once installed into the work folder, below.
+GAME=installed-below RESOURCES=installed-below
+. "$here/../e2e/lib.sh"
+: "${BUILD_DIR:?}"
+
+case $how in
+cmake)
+    cmake --install "$BUILD_DIR" --prefix "$WORK/prefix" >"$WORK/install.out" ||
+        fail "cmake --install failed"
+    prefix=$WORK/prefix
+    ;;
+deb)
+    . "$here/lib.sh"
+    the_package deb
+    dpkg-deb -x "$deb" "$WORK/root" || fail "cannot unpack $deb"
+    prefix=$WORK/root/usr
+    ;;
+*) fail "unknown way of installing: $how" ;;
+esac
+GAME=$prefix/bin/ostrelvale
+RESOURCES=$(realpath -e "$prefix/share/ostrelvale/ressources") || fail "no installed resources"
+[ -x "$GAME" ] || fail "no program at $GAME"
+start_screen=$WORK/start_screen.png
+cp "$RESOURCES/start_screen.png" "$start_screen" || fail "no start screen in $RESOURCES"
+
+# shows_start_screen WINDOW: the window is the start screen but for the hero, who stands at
+# its start place (the camera of the start screen never moves, so screen pixels are map
+# pixels; a hero frame covers fewer than 1000 pixels).
+shows_start_screen() {
+    screenshot "$display" "$1" "$WORK/shot.png" || return 1
+    [ "$(differing_pixels "$WORK/shot.png" "$start_screen")" -lt 1000 ] || return 1
+    convert "$WORK/shot.png" -crop 40x40+300+220 +repage "$WORK/shot-hero.png"
+    convert "$start_screen" -crop 40x40+300+220 +repage "$WORK/map-hero.png"
+    [ "$(differing_pixels "$WORK/shot-hero.png" "$WORK/map-hero.png")" -gt 100 ]
+}
+
+# wait_for WHAT COMMAND...: runs COMMAND until it succeeds, for 30 seconds at most.
+wait_for() {
+    local what=$1 deadline=$((SECONDS + 30))
+    shift
+    until "$@"; do
+        [ $SECONDS -lt $deadline ] || fail "$what"
+        sleep 0.2
+    done
+}
+
+start_display display
+elsewhere=$(mktemp -d "$WORK/elsewhere.XXXX")
+start_game game "$display" "$elsewhere"
+find_window window "$display"
+wait_for "the window never showed the start screen with the hero" shows_start_screen "$window"
+close_window "$display" "$window" "$GAME_PID_game"
+! grep -q 'cannot load' "$WORK/game.err" || fail "a resource did not load"
+
+# Without its start screen the game names the file and the folder, after the library's line.
+rm "$RESOURCES/start_screen.png"
+start_game missing "$display" "$elsewhere"
+find_window window "$display"
+line="Ostrelvale: cannot load start_screen.png from $RESOURCES/"
+wait_for "no line saying '$line'" grep -qxF "$line" "$WORK/missing.err"
+[ "$(grep -c '^Ostrelvale:' "$WORK/missing.err")" -eq 1 ] || fail "more than the one line"
+grep -B1 -xF "$line" "$WORK/missing.err" | head -n 1 | grep -q 'start_screen.png' ||
+    fail "the library's own line does not come first"
+close_window "$display" "$window" "$GAME_PID_missing"
+echo PASS
