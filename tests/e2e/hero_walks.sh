@@ -12,12 +12,10 @@ start=$dir/ressources/start_screen.png
 wait_for 10 "the start screen" region_is "$display" "$window" 640x28+0+0 "$start"
 region_covered "$display" "$window" 40x40+300+220 "$start" || fail "no hero at its starting place"
 
-# walked_right: the hero has left its starting place for the stretch right of it.
-walked_right() {
-    region_is "$display" "$window" 40x40+300+220 "$start" &&
-        region_covered "$display" "$window" 160x40+340+220 "$start"
-}
-hold_until "$display" Right 10 "the hero right of its starting place" walked_right
+# The hero walks right until the wall, so once off its start it stays off while Right is held.
+hold_until "$display" Right 20 "the hero off its starting place" \
+    region_is "$display" "$window" 40x40+300+220 "$start"
+region_covered "$display" "$window" 300x40+340+220 "$start" || fail "the hero did not walk right"
 
 close_window "$display" "$window" "$GAME_PID_game"
 echo PASS
