@@ -1,6 +1,11 @@
 # Shared steps of the end-to-end tests: each test starts its own X displays and drives the
 # real game binary with xdotool. Expects GAME, RESOURCES, SEND_CLOSE and AUDIO_PROBE.
 set -euo pipefail
+# Every copy of the game on this machine uses port 4567, whichever checkout it was built from:
+# where the system allows it, each test runs in a network of its own that no other copy shares.
+if [ -z "${E2E_OWN_NETWORK:-}" ] && command -v ip >/dev/null && unshare -n true 2>/dev/null; then
+    E2E_OWN_NETWORK=1 exec unshare -n bash -c 'ip link set lo up && exec bash "$@"' bash "$0" "$@"
+fi
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/headless.sh"
 
 : "${GAME:?}" "${RESOURCES:?}" "${SEND_CLOSE:?}" "${AUDIO_PROBE:?}"
