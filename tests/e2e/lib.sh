@@ -130,12 +130,8 @@ differing_pixels() { compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1 >/dev/null
 
 # region_differs DISPLAY WINDOW GEOMETRY PICTURE: how many pixels of that part of the window
 # differ from the same part of PICTURE, a picture of the whole window.
-region_differs() {
-    screenshot "$1" "$2" "$WORK/shot.png"
-    convert "$WORK/shot.png" -crop "$3" +repage "$WORK/shot-part.png"
-    convert "$4" -crop "$3" +repage "$WORK/picture-part.png"
-    differing_pixels "$WORK/shot-part.png" "$WORK/picture-part.png"
-}
+# One process reads both parts: checks are polled, and a busy machine slows every process.
+region_differs() { DISPLAY=$1 differing_pixels "x:$2[$3]" "$4[$3]"; }
 
 # region_is DISPLAY WINDOW GEOMETRY PICTURE: that part of the window shows the picture's.
 region_is() { [ "$(region_differs "$@")" -eq 0 ]; }
