@@ -5,36 +5,40 @@
 
 start_display display
 work_dir dir
-# What the home camera shows first at the top of the window: the map around (655, 418).
-convert "$dir/ressources/home.png" -crop 640x28+335+178 +repage "$WORK/home-top.png"
+start=$dir/ressources/start_screen.png
+# What the home camera shows first: the map around (655, 418).
+home=$WORK/home-view.png
+convert "$dir/ressources/home.png" -crop 640x480+335+178 +repage "$home"
 
-# top_strip_differs NAME WINDOW: pixels of the window's top strip that are not the home map.
-top_strip_differs() {
-    screenshot "$display" "$2" "$WORK/$1.png"
-    convert "$WORK/$1.png" -crop 640x28+0+0 +repage "$WORK/$1-top.png"
-    differing_pixels "$WORK/$1-top.png" "$WORK/home-top.png"
+# hero_at GEOMETRY: the start screen is drawn, with the hero in that part of it, away from its
+# start. The start screen's camera never moves, so screen pixels are map pixels.
+hero_at() {
+    region_is "$display" "$window" 40x40+300+220 "$start" &&
+        region_covered "$display" "$window" "$1" "$start"
 }
 
 # Solo door: left along row 15 to the edge, then down onto the strip. The hero arrives walking
 # down, straight below the leave cells, and the camera stays where the home map starts it.
 start_game solo "$display" "$dir"
 find_window window "$display"
-hold "$display" Left 4.5
-hold "$display" Down 3
-[ "$(top_strip_differs solo "$window")" -eq 0 ] || fail "solo door: not the home map alone"
-hold "$display" Up 3
-grep -q '^Leaving$' "$WORK/solo.out" || fail "solo door: never stood on the home map's exit"
+hold_until "$display" Left 20 "the hero at the left edge" hero_at 40x48+0+216
+hold_until "$display" Down 20 "the home map" region_is "$display" "$window" 640x100+0+28 "$home"
+region_is "$display" "$window" 640x28+0+0 "$home" || fail "solo door: not the home map alone"
+hold_until "$display" Up 20 "a Leaving line in solo.out" grep -q '^Leaving$' "$WORK/solo.out"
 close_window "$display" "$window" "$GAME_PID_solo"
 
 # Network door: right to the wall, then down onto the strip.
 start_game network "$display" "$dir"
 find_window window "$display"
-hold "$display" Right 4
-hold "$display" Down 3
-[ "$(top_strip_differs network "$window")" -gt 500 ] || fail "network door: no console"
-# With no server around, C leaves the game stopped and responsive.
+hold_until "$display" Right 20 "the hero at the right wall" hero_at 40x48+600+216
+hold_until "$display" Down 20 "the home map" region_is "$display" "$window" 640x100+0+28 "$home"
+region_covered "$display" "$window" 640x28+0+0 "$home" 500 || fail "network door: no console"
+# With no server around, C leaves the game stopped and responsive: the console goes on to show
+# the client line.
+screenshot "$display" "$window" "$WORK/help.png"
 tap "$display" c
-sleep 1
+wait_for 10 "the client line on the console" \
+    region_covered "$display" "$window" 640x28+0+0 "$WORK/help.png"
 close_window "$display" "$window" "$GAME_PID_network"
 [ ! -s "$WORK/network.out" ] || fail "unexpected output: $(cat "$WORK/network.out")"
 echo PASS

@@ -8,18 +8,14 @@ start_game game "$display" "$dir"
 find_window window "$display"
 
 # The camera of the start screen never moves, so screen pixels are map pixels.
-convert "$dir/ressources/start_screen.png" -crop 40x40+300+220 +repage "$WORK/start.png"
-screenshot "$display" "$window" "$WORK/before.png"
-convert "$WORK/before.png" -crop 40x40+300+220 +repage "$WORK/before-start.png"
-hold "$display" Right 1
-screenshot "$display" "$window" "$WORK/after.png"
-convert "$WORK/after.png" -crop 40x40+300+220 +repage "$WORK/after-start.png"
+start=$dir/ressources/start_screen.png
+wait_for 10 "the start screen" region_is "$display" "$window" 640x28+0+0 "$start"
+region_covered "$display" "$window" 40x40+300+220 "$start" || fail "no hero at its starting place"
 
-[ "$(differing_pixels "$WORK/before-start.png" "$WORK/start.png")" -gt 100 ] ||
-    fail "no hero at its starting place"
-[ "$(differing_pixels "$WORK/after-start.png" "$WORK/start.png")" -eq 0 ] ||
-    fail "the hero is still at its starting place"
-[ "$(differing_pixels "$WORK/before.png" "$WORK/after.png")" -gt 100 ] || fail "nothing moved"
+# The hero walks right until the wall, so once off its start it stays off while Right is held.
+hold_until "$display" Right 20 "the hero off its starting place" \
+    region_is "$display" "$window" 40x40+300+220 "$start"
+region_covered "$display" "$window" 300x40+340+220 "$start" || fail "the hero did not walk right"
 
 close_window "$display" "$window" "$GAME_PID_game"
 echo PASS

@@ -12,7 +12,8 @@ dir=$(mktemp -d "$WORK/empty.XXXX")
 start_game game "$display" "$dir"
 find_window window "$display"
 hold "$display" Right 0.5
-sleep 1
-kill -0 "$GAME_PID_game" || fail "the game stopped without its resources"
+# The game still answers: its window is there, and it handles the close request after the key
+# and ends with status 0.
+DISPLAY=$display xwininfo -id "$window" >/dev/null 2>&1 || fail "the window is gone after a key"
 close_window "$display" "$window" "$GAME_PID_game"
 echo PASS

@@ -10,7 +10,19 @@ printf '[general]\ndrivers = wave\nsample-type = int16\n[wave]\nfile = %s\n' "$W
 start_display display
 start_game game "$display" "$dir"
 find_window window "$display"
-sleep 5
+
+# wave_holds FILE SECONDS: the wave file holds more than SECONDS of sound. Its header gives the
+# bytes per second, but its sizes only once the file is closed, so count the bytes; the header
+# itself is well under 1 ms of sound.
+wave_holds() {
+    local rate
+    rate=$(od -A n -t u4 -j 28 -N 4 "$1" 2>/dev/null) && [ -n "$rate" ] &&
+        awk -v bytes="$(stat -c %s "$1")" -v rate="$rate" -v s="$2" \
+            'BEGIN { exit !(bytes / rate > s) }'
+}
+# The check below allows the song to start as late as 1.5 s and to last up to 1.8 s, then
+# wants 2 s of silence after it.
+wait_for 20 "5.5 s of sound in the wave file" wave_holds "$WORK/out.wav" 5.5
 close_window "$display" "$window" "$GAME_PID_game"
 
 read -r first last total < <("$AUDIO_PROBE" loud "$WORK/out.wav")

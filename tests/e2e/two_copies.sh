@@ -11,36 +11,55 @@ start_game b "$display_b" "$dir"
 find_window window_a "$display_a"
 find_window window_b "$display_b"
 
-tap "$display_a" s  # a now waits for a client; it polls nothing until one comes
-tap "$display_b" c
-sleep 1
-hold "$display_b" Right 1
-hold "$display_a" Down 1
-sleep 1
+# The start screen's camera never moves, so screen pixels are map pixels.
+start=$dir/ressources/start_screen.png
+# Each window on its own: the start screen with its hero at the start.
+for side in a b; do
+    display=display_$side window=window_$side
+    wait_for 10 "the start screen on $side" region_is "${!display}" "${!window}" 640x28+0+0 "$start"
+    screenshot "${!display}" "${!window}" "$WORK/$side-alone.png"
+done
 
-# a sees b's hero walk right and stand; b sees a's hero walk down and stand.
-[ "$(tr '\n' ' ' <"$WORK/a.out")" = "11 51 " ] || fail "a saw: $(cat "$WORK/a.out")"
-[ "$(tr '\n' ' ' <"$WORK/b.out")" = "13 53 " ] || fail "b saw: $(cat "$WORK/b.out")"
-
-# region_differs DISPLAY WINDOW GEOMETRY: pixels of that part of the window that are not the
-# start screen's own (its camera never moves, so screen pixels are map pixels).
-region_differs() {
-    screenshot "$1" "$2" "$WORK/shot.png"
-    convert "$WORK/shot.png" -crop "$3" +repage "$WORK/shot-part.png"
-    convert "$dir/ressources/start_screen.png" -crop "$3" +repage "$WORK/map-part.png"
-    differing_pixels "$WORK/shot-part.png" "$WORK/map-part.png"
+# listens PID PORT: that process has a socket listening on the TCP port.
+listens() {
+    local sockets
+    sockets=$(readlink "/proc/$1"/fd/* 2>/dev/null) || true
+    awk -v port="$(printf ':%04X' "$2")" -v sockets="$sockets" '$4 == "0A" &&
+        substr($2, length($2) - 4) == port && index(sockets, "socket:[" $10 "]") { found = 1 }
+        END { exit !found }' /proc/net/tcp
 }
-# Each window draws the other's hero as the companion: b's about 120 pixels right of the
-# start, a's about 120 pixels below it.
-[ "$(region_differs "$display_a" "$window_a" 120x48+380+216)" -gt 100 ] ||
-    fail "a does not draw b's hero"
-[ "$(region_differs "$display_b" "$window_b" 48x80+296+320)" -gt 100 ] ||
-    fail "b does not draw a's hero"
+
+tap "$display_a" s  # a now waits for a client; it polls nothing until one comes
+wait_for 10 "a listening on port 4567" listens "$GAME_PID_a" 4567
+tap "$display_b" c
+# Connected, each draws the other's hero over its own at the start.
+wait_for 10 "b's hero drawn on a" \
+    region_covered "$display_a" "$window_a" 40x40+300+220 "$WORK/a-alone.png"
+wait_for 10 "a's hero drawn on b" \
+    region_covered "$display_b" "$window_b" 40x40+300+220 "$WORK/b-alone.png"
+
+# saw NAME WALK STAND: NAME's output is the other hero's state changes: walking, then standing.
+# Records that arrive in one reply read as one state that starts with the first record's, like
+# "11324" from "320:240:11" and "324:240:11", so only the last line must be a state on its own;
+# the initial state 0 may run together the same way.
+saw() {
+    tr '\n' ' ' <"$WORK/$1.out" | grep -qE "^(0[0-9]* )*($2[0-9]* )+($3[0-9]* )*$3 \$"
+}
+
+# a sees b's hero walk right and stand, drawn right of the start; b sees a's hero walk down
+# and stand, drawn below the start. The regions reach the walls, so a hero that walks on while
+# the key is still held stays in them.
+hold_until "$display_b" Right 20 "b's hero drawn right of the start on a" \
+    region_covered "$display_a" "$window_a" 260x48+380+216 "$start"
+wait_for 10 "b walking right then standing, in a.out" saw a 11 51
+hold_until "$display_a" Down 20 "a's hero drawn below the start on b" \
+    region_covered "$display_b" "$window_b" 48x160+296+320 "$start"
+wait_for 10 "a walking down then standing, in b.out" saw b 13 53
 
 # A stops: the companion is gone from b's window.
 tap "$display_b" a
-[ "$(region_differs "$display_b" "$window_b" 48x80+296+320)" -eq 0 ] ||
-    fail "b still draws a's hero after stopping"
+wait_for 10 "b's window without a's hero" \
+    region_is "$display_b" "$window_b" 48x160+296+320 "$start"
 tap "$display_a" a
 close_window "$display_a" "$window_a" "$GAME_PID_a"
 close_window "$display_b" "$window_b" "$GAME_PID_b"

@@ -43,21 +43,11 @@ shows_start_screen() {
     [ "$(differing_pixels "$WORK/shot-hero.png" "$WORK/map-hero.png")" -gt 100 ]
 }
 
-# wait_for WHAT COMMAND...: runs COMMAND until it succeeds, for 30 seconds at most.
-wait_for() {
-    local what=$1 deadline=$((SECONDS + 30))
-    shift
-    until "$@"; do
-        [ $SECONDS -lt $deadline ] || fail "$what"
-        sleep 0.2
-    done
-}
-
 start_display display
 elsewhere=$(mktemp -d "$WORK/elsewhere.XXXX")
 start_game game "$display" "$elsewhere"
 find_window window "$display"
-wait_for "the window never showed the start screen with the hero" shows_start_screen "$window"
+wait_for 30 "the start screen with the hero" shows_start_screen "$window"
 close_window "$display" "$window" "$GAME_PID_game"
 ! grep -q 'cannot load' "$WORK/game.err" || fail "a resource did not load"
 
@@ -66,7 +56,7 @@ rm "$RESOURCES/start_screen.png"
 start_game missing "$display" "$elsewhere"
 find_window window "$display"
 line="Ostrelvale: cannot load start_screen.png from $RESOURCES/"
-wait_for "no line saying '$line'" grep -qxF "$line" "$WORK/missing.err"
+wait_for 30 "a line saying '$line'" grep -qxF "$line" "$WORK/missing.err"
 [ "$(grep -c '^Ostrelvale:' "$WORK/missing.err")" -eq 1 ] || fail "more than the one line"
 grep -B1 -xF "$line" "$WORK/missing.err" | head -n 1 | grep -q 'start_screen.png' ||
     fail "the library's own line does not come first"
