@@ -6,17 +6,12 @@ namespace ostrelvale {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-constexpr char WorkingFolder[] = "ressources";
-
-}  // namespace
-
 const char* const ResourceFolder::FromProgram = OSTRELVALE_RESOURCES_FROM_PROGRAM;
+const char* const ResourceFolder::Name = OSTRELVALE_RESOURCE_FOLDER;
 
 ResourceFolder::ResourceFolder(const fs::path& workingDirectory, const fs::path& program) {
     std::error_code error;
-    const fs::path working = workingDirectory / WorkingFolder;
+    const fs::path working = workingDirectory / Name;
     // Without a program path there is nothing to find the installed folder from.
     if (fs::is_directory(working, error) || program.empty())
         path_ = working;

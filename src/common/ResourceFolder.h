@@ -16,6 +16,8 @@ public:
     // The installed folder seen from the folder that holds the program; the build sets it
     // from the install layout.
     static const char* const FromProgram;
+    // The name of the folder, in the working directory and once installed.
+    static const char* const Name;
 
     ResourceFolder(const std::filesystem::path& workingDirectory,
                    const std::filesystem::path& program);

@@ -5,10 +5,10 @@
 
 start_display display
 work_dir dir
-start=$dir/ressources/start_screen.png
+start=$dir/$RESOURCE_FOLDER/$START_SCREEN
 # What the home camera shows first: the map around (655, 418).
 home=$WORK/home-view.png
-convert "$dir/ressources/home.png" -crop 640x480+335+178 +repage "$home"
+convert "$dir/$RESOURCE_FOLDER/$HOME_MAP" -crop 640x480+335+178 +repage "$home"
 
 # hero_at GEOMETRY: the start screen is drawn, with the hero in that part of it, away from its
 # start. The start screen's camera never moves, so screen pixels are map pixels.

@@ -8,7 +8,7 @@ start_game game "$display" "$dir"
 find_window window "$display"
 
 # The camera of the start screen never moves, so screen pixels are map pixels.
-start=$dir/ressources/start_screen.png
+start=$dir/$RESOURCE_FOLDER/$START_SCREEN
 wait_for 10 "the start screen" region_is "$display" "$window" 640x28+0+0 "$start"
 region_covered "$display" "$window" 40x40+300+220 "$start" || fail "no hero at its starting place"
 

@@ -1,5 +1,6 @@
 # Shared steps of the end-to-end tests: each test starts its own X displays and drives the
-# real game binary with xdotool. Expects GAME, RESOURCES, SEND_CLOSE and AUDIO_PROBE.
+# real game binary with xdotool. Expects GAME, RESOURCES, SEND_CLOSE, AUDIO_PROBE and
+# RESOURCE_NAMES.
 set -euo pipefail
 # Every copy of the game on this machine uses port 4567, whichever checkout it was built from:
 # where the system allows it, each test runs in a network of its own that no other copy shares.
@@ -8,7 +9,9 @@ if [ -z "${E2E_OWN_NETWORK:-}" ] && command -v ip >/dev/null && unshare -n true 
 fi
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/headless.sh"
 
-: "${GAME:?}" "${RESOURCES:?}" "${SEND_CLOSE:?}" "${AUDIO_PROBE:?}"
+: "${GAME:?}" "${RESOURCES:?}" "${SEND_CLOSE:?}" "${AUDIO_PROBE:?}" "${RESOURCE_NAMES:?}"
+# RESOURCE_FOLDER, START_SCREEN, HOME_MAP and SONG: the names the game itself uses.
+eval "$("$RESOURCE_NAMES")"
 WORK=$(mktemp -d)
 PIDS=()
 
@@ -38,7 +41,7 @@ start_display() { start_xvfb "$1" || fail "Xvfb did not start"; }
 work_dir() {
     local _dir
     _dir=$(mktemp -d "$WORK/run.XXXX")
-    cp -r "$RESOURCES" "$_dir/ressources"
+    cp -r "$RESOURCES" "$_dir/$RESOURCE_FOLDER"
     printf -v "$1" '%s' "$_dir"
 }
 

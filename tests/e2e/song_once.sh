@@ -4,7 +4,7 @@
 . "$(dirname "$0")/lib.sh"
 
 work_dir dir
-"$AUDIO_PROBE" tone "$dir/ressources/song.ogg" 1.5
+"$AUDIO_PROBE" tone "$dir/$RESOURCE_FOLDER/$SONG" 1.5
 printf '[general]\ndrivers = wave\nsample-type = int16\n[wave]\nfile = %s\n' "$WORK/out.wav" >"$WORK/alsoft.conf"
 
 start_display display

@@ -12,7 +12,7 @@ find_window window_a "$display_a"
 find_window window_b "$display_b"
 
 # The start screen's camera never moves, so screen pixels are map pixels.
-start=$dir/ressources/start_screen.png
+start=$dir/$RESOURCE_FOLDER/$START_SCREEN
 # Each window on its own: the start screen with its hero at the start.
 for side in a b; do
     display=display_$side window=window_$side

@@ -27,10 +27,10 @@ deb)
 *) fail "unknown way of installing: $how" ;;
 esac
 GAME=$prefix/bin/ostrelvale
-RESOURCES=$(realpath -e "$prefix/share/ostrelvale/ressources") || fail "no installed resources"
+RESOURCES=$(realpath -e "$prefix/share/ostrelvale/$RESOURCE_FOLDER") || fail "no installed resources"
 [ -x "$GAME" ] || fail "no program at $GAME"
 start_screen=$WORK/start_screen.png
-cp "$RESOURCES/start_screen.png" "$start_screen" || fail "no start screen in $RESOURCES"
+cp "$RESOURCES/$START_SCREEN" "$start_screen" || fail "no start screen in $RESOURCES"
 
 # shows_start_screen WINDOW: the window is the start screen but for the hero, who stands at
 # its start place (the camera of the start screen never moves, so screen pixels are map
@@ -52,13 +52,13 @@ close_window "$display" "$window" "$GAME_PID_game"
 ! grep -q 'cannot load' "$WORK/game.err" || fail "a resource did not load"
 
 # Without its start screen the game names the file and the folder, after the library's line.
-rm "$RESOURCES/start_screen.png"
+rm "$RESOURCES/$START_SCREEN"
 start_game missing "$display" "$elsewhere"
 find_window window "$display"
-line="Ostrelvale: cannot load start_screen.png from $RESOURCES/"
+line="Ostrelvale: cannot load $START_SCREEN from $RESOURCES/"
 wait_for 30 "a line saying '$line'" grep -qxF "$line" "$WORK/missing.err"
 [ "$(grep -c '^Ostrelvale:' "$WORK/missing.err")" -eq 1 ] || fail "more than the one line"
-grep -B1 -xF "$line" "$WORK/missing.err" | head -n 1 | grep -q 'start_screen.png' ||
+grep -B1 -xF "$line" "$WORK/missing.err" | head -n 1 | grep -qF "$START_SCREEN" ||
     fail "the library's own line does not come first"
 close_window "$display" "$window" "$GAME_PID_missing"
 echo PASS

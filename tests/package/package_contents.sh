@@ -4,7 +4,8 @@
 # the whole resource folder, the desktop entry, the icon and the licences, and nothing else.
 here=$(dirname "$0")
 . "$here/lib.sh"
-: "${VERSION:?}" "${BUILT_RESOURCES:?}"
+: "${VERSION:?}" "${BUILT_RESOURCES:?}" "${RESOURCE_NAMES:?}"
+eval "$("$RESOURCE_NAMES")"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -43,7 +44,7 @@ awk '$1 ~ /^-/ { print $6 }' <<<"$listing" | sort >"$work/files.txt"
         name=$(basename "$file")
         case $name in
         *.LICENSE.txt) echo "./usr/share/doc/ostrelvale/$name" ;;
-        *) echo "./usr/share/ostrelvale/ressources/$name" ;;
+        *) echo "./usr/share/ostrelvale/$RESOURCE_FOLDER/$name" ;;
         esac
     done
 } | sort >"$work/expected.txt"
