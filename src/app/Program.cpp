@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/GameFlow.h"
+#include "app/Song.h"
 #include "app/WindowIcon.h"
 #include "common/ResourceFiles.h"
 #include "common/ViewSize.h"
@@ -25,8 +26,7 @@ Program::Program()
     window_.setKeyRepeatEnabled(false);
     images_.Load();
     // Played once, never looped: when the song ends the game goes on in silence.
-    music_.openFromFile(ResourcePath(SongFile));
-    music_.play();
+    if (OpenSong(music_, ResourcePath(SongFile))) music_.play();
 }
 
 void Program::Run() {

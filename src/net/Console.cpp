@@ -4,6 +4,7 @@
 
 #include "common/KeyCodes.h"
 #include "common/ResourceFiles.h"
+#include "common/ResourceGuard.h"
 
 namespace ostrelvale {
 
@@ -16,8 +17,10 @@ constexpr float TextIndent = 10.f;
 void Console::Open(const sf::Texture& background) {
     background_.setTexture(background);
     visible_ = true;
-    font_.loadFromFile(
-        ResourcePath(FontFile));  // a missing font is reported by the library; we go on
+    // A refused font is reported by the guard, one that fails to load by the library; the
+    // text then shows nothing and we go on.
+    const std::string font = ResourcePath(FontFile);
+    if (ResourceGuard::Admit(font, ResourceKind::Font)) font_.loadFromFile(font);
     ShowLine(HelpLine);
 }
 

@@ -1,16 +1,31 @@
 #pragma once
 
 #include <SFML/Network/TcpListener.hpp>
+#include <SFML/Network/TcpSocket.hpp>
 
 namespace ostrelvale {
+
+// A TCP connection whose system handle the listener may look at once it has accepted it.
+class Connection : public sf::TcpSocket {
+public:
+    using sf::TcpSocket::getHandle;
+};
 
 // A TCP listener that allows local address reuse. The library's own listener recreates its
 // socket on every listen without SO_REUSEADDR, so a port whose last connection just closed
 // (TIME_WAIT) could not be listened on again for a minute.
 class Listener : public sf::TcpListener {
 public:
+    // How many connections may wait to be accepted. The listener only listens while a server
+    // waits for its client, and accepts each at once, so a few are plenty.
+    static constexpr int Backlog = 4;
+
     // Listens on every local address; a listener already listening on the port goes on.
     sf::Socket::Status Listen(unsigned short port);
+    // Waits for a connection whose peer is still there. One whose peer has already closed it
+    // (a client that connected and left before its first exchange) is dropped, and the wait
+    // goes on.
+    sf::Socket::Status AcceptLive(Connection& connection);
 };
 
 }  // namespace ostrelvale
