@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/GameFlow.h"
+#include "app/Song.h"
 #include "app/WindowIcon.h"
 #include "common/ResourceFiles.h"
 #include "common/ResourceFolder.h"
@@ -26,9 +27,7 @@ Program::Program()
     window_.setKeyRepeatEnabled(false);
     images_.Load();
     // Played once, never looped: when the song ends the game goes on in silence.
-    const ResourceFolder& folder = ResourceFolder::OfThisRun();
-    if (!music_.openFromFile(folder.PathOf(SongFile))) folder.ReportMissing(SongFile);
-    music_.play();
+    if (OpenSong(music_, ResourceFolder::OfThisRun())) music_.play();
 }
 
 void Program::Run() {

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 #include <memory>
 
@@ -5,6 +6,9 @@
 #include "app/Program.h"
 
 int main() {
+    // Standard output may be a pipe whose reader has gone (ostrelvale | true): a trace line
+    // written there then fails and is dropped, instead of a signal ending the game.
+    std::signal(SIGPIPE, SIG_IGN);
     auto probe = std::make_unique<ostrelvale::DisplayProbe>();
     if (!probe->Reachable()) {
         std::cerr << "Ostrelvale needs a graphical display: DISPLAY is not set or cannot be opened."

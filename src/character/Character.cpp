@@ -157,7 +157,13 @@ std::string Character::MakeMessage() const {
 void Character::ApplyMessage(const std::string& reply, std::ostream& trace) {
     const PositionMessage message = PositionMessage::Parse(reply);
     SetPlace(static_cast<float>(message.x), static_cast<float>(message.y));
-    if (moveState_ != message.state) trace << message.stateText << std::endl;
+    if (moveState_ != message.state) {
+        // One line per record whatever the peer sent, with no control byte for the terminal.
+        trace << EscapeControlBytes(message.stateText) << std::endl;
+        // A line that could not be written (standard output a closed pipe, a full disk) is
+        // dropped; the stream is made good again so the next line is tried.
+        trace.clear();
+    }
     moveState_ = message.state;
     RefreshFrame();
 }

@@ -44,7 +44,8 @@ public:
     void Step(const Ground& ground, MoveState state);
 
     // The position record exchanged with the other copy of the game. Applying a record writes
-    // its state field to trace whenever the state changes.
+    // its state field to trace as one line whenever the state changes, control bytes escaped
+    // (EscapeControlBytes); a line the stream fails to take is dropped and never throws.
     std::string MakeMessage() const;
     void ApplyMessage(const std::string& reply, std::ostream& trace);
 

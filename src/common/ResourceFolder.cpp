@@ -19,24 +19,17 @@ ResourceFolder::ResourceFolder(const fs::path& workingDirectory, const fs::path&
         path_ = (program.parent_path() / FromProgram).lexically_normal();
 }
 
-const ResourceFolder& ResourceFolder::OfThisRun() {
-    static const ResourceFolder folder = [] {
-        std::error_code error;
-        fs::path working = fs::current_path(error);
-        if (error) working = ".";
-        fs::path program = fs::read_symlink("/proc/self/exe", error);
-        if (error) program.clear();
-        return ResourceFolder(working, program);
-    }();
-    return folder;
+ResourceFolder ResourceFolder::OfThisRun() {
+    std::error_code error;
+    fs::path working = fs::current_path(error);
+    if (error) working = ".";
+    fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (error) program.clear();
+    return ResourceFolder(working, program);
 }
 
 std::string ResourceFolder::PathOf(std::string_view name) const {
     return (path_ / name).string();
-}
-
-void ResourceFolder::ReportMissing(std::string_view name, std::ostream& out) const {
-    out << "Ostrelvale: cannot load " << name << " from " << (path_ / "").string() << std::endl;
 }
 
 }  // namespace ostrelvale

@@ -22,14 +22,11 @@ public:
     ResourceFolder(const std::filesystem::path& workingDirectory,
                    const std::filesystem::path& program);
 
-    // The folder of this run, from the current directory and /proc/self/exe, chosen once.
-    static const ResourceFolder& OfThisRun();
+    // The folder of this run, from the current directory and /proc/self/exe.
+    static ResourceFolder OfThisRun();
 
     const std::filesystem::path& Path() const { return path_; }
     std::string PathOf(std::string_view name) const;
-
-    // Our one line after the library's own error when a file did not load from this folder.
-    void ReportMissing(std::string_view name, std::ostream& out = std::cerr) const;
 
 private:
     std::filesystem::path path_;

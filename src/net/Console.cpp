@@ -5,6 +5,7 @@
 #include "common/KeyCodes.h"
 #include "common/ResourceFiles.h"
 #include "common/ResourceFolder.h"
+#include "common/ResourceGuard.h"
 
 namespace ostrelvale {
 
@@ -17,9 +18,12 @@ constexpr float TextIndent = 10.f;
 void Console::Open(const sf::Texture& background) {
     background_.setTexture(background);
     visible_ = true;
-    // A missing font leaves the line unreadable; the game goes on.
-    const ResourceFolder& folder = ResourceFolder::OfThisRun();
-    if (!font_.loadFromFile(folder.PathOf(FontFile))) folder.ReportMissing(FontFile);
+    // A refused font or one the library cannot read is reported; the text then shows nothing
+    // and we go on.
+    const ResourceFolder folder = ResourceFolder::OfThisRun();
+    const std::string font = folder.PathOf(FontFile);
+    if (ResourceGuard::Admit(font, ResourceKind::Font) && !font_.loadFromFile(font))
+        ResourceGuard::Refuse(font, ResourceGuard::LibraryFailed);
     ShowLine(HelpLine);
 }
 

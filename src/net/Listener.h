@@ -2,6 +2,8 @@
 
 #include <SFML/Network/TcpListener.hpp>
 
+#include "net/Connection.h"
+
 namespace ostrelvale {
 
 // A TCP listener that allows local address reuse. The library's own listener recreates its
@@ -9,8 +11,16 @@ namespace ostrelvale {
 // (TIME_WAIT) could not be listened on again for a minute.
 class Listener : public sf::TcpListener {
 public:
+    // How many connections may wait to be accepted. The listener only listens while a server
+    // waits for its client, and accepts each at once, so a few are plenty.
+    static constexpr int Backlog = 4;
+
     // Listens on every local address; a listener already listening on the port goes on.
     sf::Socket::Status Listen(unsigned short port);
+    // Waits for a connection whose peer is still there. One whose peer has already closed it
+    // (a client that connected and left before its first exchange) is dropped, and the wait
+    // goes on.
+    sf::Socket::Status AcceptLive(Connection& connection);
 };
 
 }  // namespace ostrelvale

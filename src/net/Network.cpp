@@ -15,7 +15,7 @@ void Network::HandleKey(std::int32_t keyInput) {
     if (IsConnected()) {
         if (IsKey(keyInput, KeyA)) {
             state_ = NetStopped;
-            connection_.disconnect();  // the listener stays, ready for the next S
+            connection_.disconnect();  // the next S listens again
         }
         return;
     }
@@ -28,7 +28,10 @@ void Network::HandleKey(std::int32_t keyInput) {
             state_ = NetClient;
     } else if (IsKey(keyInput, KeyS)) {
         listener_.Listen(NetworkPort);
-        if (listener_.accept(connection_) == sf::Socket::Done) {
+        if (listener_.AcceptLive(connection_) == sf::Socket::Done) {
+            // A connected copy does not listen: a third copy would otherwise connect into the
+            // backlog and wait for ever for its first record.
+            listener_.close();
             peerAddress_ = connection_.getRemoteAddress();
             state_ = NetServer;
         }

@@ -18,8 +18,10 @@ constexpr NetState NetServer = 's';
 constexpr unsigned short NetworkPort = 4567;
 
 // The two-player connection over loopback TCP. S waits for the other copy as the server, C
-// connects to it as the client, A stops. Every call blocks: the server's accept until a client
-// comes, each exchange until the peer's record arrives, which keeps two copies in lockstep.
+// connects to it as the client, A stops. Every call blocks: the server's accept until a live
+// client comes, each exchange until the peer's record arrives, which keeps two copies in
+// lockstep. Only a server waiting for its client listens: once connected it stops listening,
+// so a third copy's C is refused at once, and the next S listens again.
 class Network {
 public:
     static constexpr std::size_t ReceiveLimit = 128;
@@ -42,7 +44,7 @@ private:
     std::string replyText_;
     std::size_t receivedCount_ = 0;
     Listener listener_;
-    sf::TcpSocket connection_;
+    Connection connection_;
     sf::IpAddress peerAddress_;
     sf::IpAddress serverAddress_;
 };

@@ -9,7 +9,8 @@
 namespace ostrelvale {
 
 // The five pictures of the game, loaded once at start-up and kept for the whole run. A file
-// that fails to load leaves an empty (0 x 0) picture and the game goes on.
+// that the resource guard refuses or that fails to load leaves an empty (0 x 0) picture and
+// the game goes on.
 class ImageSet {
 public:
     ImageSet() = default;

@@ -2,7 +2,9 @@
 
 #include <climits>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <utility>
 
 #include "character/Character.h"
 #include "support/TestWindow.h"
@@ -44,7 +46,8 @@ TEST_F(ApplyMessageTest, AppliesAnyReply) {
         {"a:b:c", {0, 0}, 0, "c\n"},
         {"655:418:053", {655, 418}, 53, ""},
         {"655:418:+14", {655, 418}, 14, "+14\n"},
-        {std::string("1:2:\0x", 6), {1, 2}, 0, std::string("\0x\n", 3)},
+        // A control byte is escaped, so the line holds no NUL (a change made for safety).
+        {std::string("1:2:\0x", 6), {1, 2}, 0, "\\x00x\n"},
         {"99999999999:-99999999999:9999999999",
          {2147483647.f, -2147483648.f},
          INT_MAX,
@@ -66,6 +69,50 @@ TEST_F(ApplyMessageTest, WritesEachChangeOfStateOnce) {
     EXPECT_EQ(Apply(""), "");
     EXPECT_EQ(Apply(""), "");
     EXPECT_EQ(companion_.GetPlace(), sf::Vector2f(0, 0));
+}
+
+TEST_F(ApplyMessageTest, ControlBytesAreEscapedSoOneRecordMakesOneLine) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"1:2:11\n", "11\\x0a\n"},
+        {"1:2:\r\n12", "\\x0d\\x0a12\n"},
+        {"1:2:\x1b[2J\x1b]0;owned\x07", "\\x1b[2J\\x1b]0;owned\\x07\n"},
+        {"1:2:13\x7f\x1f\t", "13\\x7f\\x1f\\x09\n"},
+        {"1:2:\n\n\n", "\\x0a\\x0a\\x0a\n"},
+        {std::string("1:2:\0\0", 6), "\\x00\\x00\n"},
+        // Printable text and bytes from 0x80 up pass unchanged, a backslash too.
+        {"1:2:14 \\x41 ~", "14 \\x41 ~\n"},
+        {"1:2:\xc3\xa9\x80\xff", "\xc3\xa9\x80\xff\n"},
+    };
+    for (const auto& [reply, line] : cases) {
+        SetUp();
+        EXPECT_EQ(Apply(reply), line) << reply;
+    }
+}
+
+// A stream that refuses every byte, like standard output once its pipe's reader has gone.
+class RefusingBuffer : public std::streambuf {
+public:
+    int attempts = 0;
+
+protected:
+    int_type overflow(int_type) override {
+        ++attempts;
+        return traits_type::eof();
+    }
+};
+
+TEST_F(ApplyMessageTest, LinesThatCannotBeWrittenAreDroppedAndTheNextIsTried) {
+    RefusingBuffer buffer;
+    std::ostream trace(&buffer);
+    companion_.ApplyMessage("1:2:11", trace);
+    EXPECT_EQ(companion_.State(), WalkRight);
+    EXPECT_TRUE(trace.good()) << "the stream is made good for the next line";
+    const int attempts = buffer.attempts;
+    EXPECT_GT(attempts, 0);
+    companion_.ApplyMessage("3:4:51", trace);
+    EXPECT_EQ(companion_.State(), StandRight);
+    EXPECT_EQ(companion_.GetPlace(), sf::Vector2f(3, 4));
+    EXPECT_GT(buffer.attempts, attempts) << "the next line was tried";
 }
 
 TEST_F(ApplyMessageTest, WalkingRecordsAnimateTheCompanion) {

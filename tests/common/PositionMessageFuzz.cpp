@@ -20,7 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static Character companion;
     std::ostringstream trace;
+    const MoveState before = companion.State();
     companion.ApplyMessage(reply, trace);
     if (companion.State() != message.state) std::abort();
+    // A change of state makes exactly one line, with no control byte but its end.
+    const std::string line = trace.str();
+    if (line.empty() != (before == message.state)) std::abort();
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        if ((byte < 0x20 || byte == 0x7F) && !(byte == '\n' && i + 1 == line.size())) std::abort();
+    }
     return 0;
 }

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "common/ResourceFolder.h"
@@ -72,10 +71,6 @@ TEST_P(ResourceFolderTest, WorkingDirectoryFirstThenInstalledFolder) {
     const bool present = c.chosen == Expected::Working ? c.workingFile : c.installedFile;
     EXPECT_EQ(fs::exists(folder.PathOf(Name)), present);
     EXPECT_EQ(fs::path(folder.PathOf(Name)), expected / Name);
-
-    std::ostringstream line;
-    folder.ReportMissing(Name, line);
-    EXPECT_EQ(line.str(), "Ostrelvale: cannot load home.png from " + expected.string() + "/\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"no working folder", false, false, true, "usr", Expected::Installed},
         Case{"tree moved elsewhere", false, false, true, "opt/games/ostrelvale",
              Expected::Installed},
-        // Nothing anywhere: the line names the installed folder, where the file belongs.
+        // Nothing anywhere: the installed folder, where the file belongs, is the one named.
         Case{"neither has the file", false, false, false, "usr", Expected::Installed}),
     [](const ::testing::TestParamInfo<Case>& tested) {
         std::string name = tested.param.what;

@@ -57,6 +57,25 @@ std::unique_ptr<sf::TcpSocket> RawPeerOf(Network& server) {
     return peer;
 }
 
+// Both sides exchange one record at the same time; each must get the other's.
+void ExchangeBothWays(Network& server, Network& client) {
+    auto fromClient =
+        std::async(std::launch::async, [&server] { return server.Exchange("1:1:51"); });
+    auto fromServer =
+        std::async(std::launch::async, [&client] { return client.Exchange("2:2:11"); });
+    EXPECT_EQ(fromClient.get(), "2:2:11");
+    EXPECT_EQ(fromServer.get(), "1:1:51");
+}
+
+// A client that connects and leaves at once; true when its connect got through.
+bool ConnectAndLeave() {
+    sf::TcpSocket ghost;
+    const bool through = ghost.connect(sf::IpAddress::LocalHost, NetworkPort,
+                                       sf::milliseconds(500)) == sf::Socket::Done;
+    ghost.disconnect();
+    return through;
+}
+
 std::string ReceiveFrom(sf::TcpSocket& socket) {
     char buffer[256];
     std::size_t count = 0;
@@ -78,7 +97,8 @@ TEST(Network, ClientWithoutServerStaysStoppedAndNeverReachesItself) {
     for (int frame = 0; frame < 5; ++frame) client.HandleKey(KeyC);
     EXPECT_EQ(client.State(), NetStopped);
 
-    // A former server whose listener still listens must not connect to it either.
+    // A former server must not connect to itself either. (Its listener no longer listens once
+    // it is connected; before, it listened on after A, and C had to close it first.)
     Network server, other;
     ASSERT_NO_FATAL_FAILURE(Connect(server, other));
     server.HandleKey(KeyA);
@@ -176,6 +196,68 @@ TEST(Network, ClientThatFailedLetsTheOtherCopyServe) {
     client.HandleKey(KeyC);
     ASSERT_EQ(client.State(), NetStopped);
     ASSERT_NO_FATAL_FAILURE(Connect(server, client));
+}
+
+TEST(Network, AStoppedCopyDoesNotListen) {
+    Network server, client;
+    ASSERT_NO_FATAL_FAILURE(Connect(server, client));
+    EXPECT_FALSE(ConnectAndLeave()) << "a connected copy listens";
+    server.HandleKey(KeyA);
+    client.HandleKey(KeyA);
+    EXPECT_FALSE(ConnectAndLeave()) << "a stopped copy listens";
+}
+
+// Clients that came and went while the copy was stopped are never taken for the companion.
+TEST(Network, ServingAgainTakesALiveClientNotAGhost) {
+    Network server, first, real;
+    ASSERT_NO_FATAL_FAILURE(Connect(server, first));
+    server.HandleKey(KeyA);
+    first.HandleKey(KeyA);
+    for (int ghost = 0; ghost < 50; ++ghost) ConnectAndLeave();
+    ASSERT_NO_FATAL_FAILURE(Connect(server, real));
+    ExchangeBothWays(server, real);
+}
+
+// A third copy pressing C while two play is refused at once: it never waits in a backlog for
+// a record, never shows a companion. Once the server stops and serves again, it gets through.
+TEST(Network, AThirdCopyIsTurnedAwayWhileTwoPlay) {
+    Network server, client, third;
+    ASSERT_NO_FATAL_FAILURE(Connect(server, client));
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 10; ++frame) third.HandleKey(KeyC);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << "C waited";
+    EXPECT_EQ(third.State(), NetStopped);
+    EXPECT_FALSE(ConnectAndLeave());
+    ExchangeBothWays(server, client);  // the two still play together
+
+    server.HandleKey(KeyA);
+    client.HandleKey(KeyA);
+    ASSERT_NO_FATAL_FAILURE(Connect(server, third));
+    ExchangeBothWays(server, third);
+}
+
+// The listener itself drops connections whose peer has already gone, even one that sent a
+// record first, and returns the live one queued behind them.
+TEST(Listener, AcceptLiveDropsConnectionsWhosePeerHasLeft) {
+    Listener listener;
+    ASSERT_EQ(listener.Listen(NetworkPort), sf::Socket::Done);
+    sf::TcpSocket closed, sentAndClosed, live;
+    ASSERT_EQ(closed.connect(sf::IpAddress::LocalHost, NetworkPort), sf::Socket::Done);
+    closed.disconnect();
+    ASSERT_EQ(sentAndClosed.connect(sf::IpAddress::LocalHost, NetworkPort), sf::Socket::Done);
+    ASSERT_EQ(sentAndClosed.send("1:2:11", 6), sf::Socket::Done);
+    sentAndClosed.disconnect();
+    ASSERT_EQ(live.connect(sf::IpAddress::LocalHost, NetworkPort), sf::Socket::Done);
+    std::this_thread::sleep_for(100ms);  // the two ghosts' ends have arrived
+
+    Connection accepted;
+    ASSERT_EQ(listener.AcceptLive(accepted), sf::Socket::Done);
+    EXPECT_EQ(accepted.getRemotePort(), live.getLocalPort());
+    ASSERT_EQ(live.send("3:4:51", 6), sf::Socket::Done);
+    char buffer[16];
+    std::size_t count = 0;
+    ASSERT_EQ(accepted.receive(buffer, sizeof buffer, count), sf::Socket::Done);
+    EXPECT_EQ(std::string(buffer, count), "3:4:51");
 }
 
 }  // namespace

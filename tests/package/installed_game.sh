@@ -51,14 +51,12 @@ wait_for 30 "the start screen with the hero" shows_start_screen "$window"
 close_window "$display" "$window" "$GAME_PID_game"
 ! grep -q 'cannot load' "$WORK/game.err" || fail "a resource did not load"
 
-# Without its start screen the game names the file and the folder, after the library's line.
+# Without its start screen the game says which file it missed in which folder, in one line.
 rm "$RESOURCES/$START_SCREEN"
 start_game missing "$display" "$elsewhere"
 find_window window "$display"
-line="Ostrelvale: cannot load $START_SCREEN from $RESOURCES/"
+line="Ostrelvale: cannot load $RESOURCES/$START_SCREEN: no such file"
 wait_for 30 "a line saying '$line'" grep -qxF "$line" "$WORK/missing.err"
-[ "$(grep -c '^Ostrelvale:' "$WORK/missing.err")" -eq 1 ] || fail "more than the one line"
-grep -B1 -xF "$line" "$WORK/missing.err" | head -n 1 | grep -qF "$START_SCREEN" ||
-    fail "the library's own line does not come first"
+[ "$(grep -c "$START_SCREEN" "$WORK/missing.err")" -eq 1 ] || fail "more than the one line"
 close_window "$display" "$window" "$GAME_PID_missing"
 echo PASS

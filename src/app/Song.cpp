@@ -1,0 +1,26 @@
+#include "app/Song.h"
+
+#include "common/ResourceFiles.h"
+#include "common/ResourceGuard.h"
+
+namespace ostrelvale {
+
+bool OpenSong(sf::Music& music, const ResourceFolder& folder) {
+    const std::string path = folder.PathOf(SongFile);
+    // The library allocates a second of samples at the declared rate as it opens the file, so
+    // the guard reads the channels and rate from the file's Vorbis header before it does.
+    if (!ResourceGuard::Admit(path, ResourceKind::Song)) return false;
+    if (!music.openFromFile(path)) {
+        ResourceGuard::Refuse(path, ResourceGuard::LibraryFailed);
+        return false;
+    }
+    if (!ResourceGuard::SaneAudio(music.getChannelCount(), music.getSampleRate())) {
+        ResourceGuard::Refuse(
+            path, "the audio library reads " +
+                      ResourceGuard::AudioReason(music.getChannelCount(), music.getSampleRate()));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ostrelvale

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ostrelvale {
+
+enum class ResourceKind { Picture, Font, Song };
+
+// Looks at a resource file before the library that loads it does. A file that is not what the
+// game expects is treated as a missing one, with one line of ours on standard error, instead
+// of reaching a decoder that may crash, hang or allocate without bound on it. It reads bytes
+// only: the file's first bytes and its last ones, never more than one Ogg page.
+//
+// A picture must be a regular PNG file that ends with its IEND chunk and whose IHDR header
+// declares at most MaxPictureSide pixels a side; the font a TrueType or OpenType file (or
+// collection); the song an Ogg file whose first page is intact and begins a Vorbis stream of
+// 1 to 8 channels at 8 to 192 kHz.
+class ResourceGuard {
+public:
+    // The largest real picture is 1008 x 656 (the home map). 4096 x 4096 leaves room for maps
+    // four times wider and six times taller, yet bounds a decoded picture at 64 MiB of RGBA and
+    // stays within the texture size current GL drivers accept. A picture declaring more is a
+    // mistake or an attack: its decoder would allocate width x height x 4 bytes first.
+    static constexpr std::uint32_t MaxPictureSide = 4096;
+    // What OpenAL and the window library can play: mono to 7.1 sound, from telephone quality to
+    // the highest studio rate. The library allocates a second of samples (rate x channels) as
+    // it opens a song, so the rate is read from the file before the library sees it.
+    static constexpr unsigned MinChannels = 1;
+    static constexpr unsigned MaxChannels = 8;
+    static constexpr std::uint64_t MinSampleRate = 8000;
+    static constexpr std::uint64_t MaxSampleRate = 192000;
+    // The most bytes examined from the start of a file: the largest possible Ogg page.
+    static constexpr std::size_t HeadSize = 27 + 255 + 255 * 255;
+    // The bytes examined at its end: a PNG file's IEND chunk.
+    static constexpr std::size_t TailSize = 12;
+    // The reason given when the library did not load a file the guard admitted; the library's
+    // own line above it says more.
+    static constexpr std::string_view LibraryFailed = "the library could not read it";
+
+    // True when the file at path may be handed to its library. Otherwise writes
+    // "Ostrelvale: cannot load PATH: REASON" on standard error and returns false.
+    static bool Admit(const std::string& path, ResourceKind kind);
+    // Writes that line for a file; also when its library fails on a file the guard admitted.
+    static void Refuse(const std::string& path, std::string_view reason);
+
+    // Why the file at path may not be loaded; empty when it may. Anything but a regular file
+    // (a folder, a FIFO, a device, nothing) is refused before it is opened.
+    static std::string Check(const std::string& path, ResourceKind kind);
+    // The same on bytes: the file's first bytes (all of them when it is shorter than HeadSize)
+    // and its last TailSize bytes (fewer when the file is shorter).
+    static std::string Examine(ResourceKind kind, std::string_view head, std::string_view tail);
+
+    // Whether the game plays sound of this shape.
+    static bool SaneAudio(std::uint64_t channels, std::uint64_t sampleRate);
+    // Why sound of this shape is refused.
+    static std::string AudioReason(std::uint64_t channels, std::uint64_t sampleRate);
+
+    // The checksum of an Ogg page (CRC-32, polynomial 0x04C11DB7, no reflection, initial value
+    // 0), computed with the page's own checksum field (bytes 22 to 25) taken as zeros.
+    static std::uint32_t OggChecksum(std::string_view page);
+};
+
+}  // namespace ostrelvale

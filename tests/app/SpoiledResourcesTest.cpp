@@ -1,0 +1,163 @@
+// Spoiled resource files run through the real loading code: the pictures through ImageSet,
+// the font through the network console, the song through the program's song opening. Each is
+// refused with one line of ours on standard error, and the library never sees it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <SFML/Audio/Music.hpp>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+
+#include "app/Song.h"
+#include "common/ResourceFiles.h"
+#include "common/ResourceFolder.h"
+#include "net/Console.h"
+#include "scene/ImageSet.h"
+#include "support/SpoiledFiles.h"
+#include "support/TestWindow.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ostrelvale;
+
+struct Case {
+    std::string kind;    // a kind of spoiled::MakeFile, or "missing"
+    std::string file;    // the resource it replaces
+    std::string reason;  // part of the refusal line; empty for a file the game takes
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.kind << " as " << c.file;
+}
+
+const Case Cases[] = {
+    // Pictures.
+    {"missing", "home.png", "no such file"},
+    {"folder", "home.png", "a folder, not a file"},
+    {"fifo", "tebrin.png", "not a regular file"},
+    {"empty", "console.png", "an empty file"},
+    {"png-header", "calvessa.png", "a truncated PNG file (its header is incomplete)"},
+    {"truncated-png", "start_screen.png", "a truncated PNG file (it does not end with its IEND"},
+    {"random", "home.png", "not a PNG file"},
+    {"jpeg", "start_screen.png", "not a PNG file"},
+    {"bmp", "tebrin.png", "not a PNG file"},
+    {"ogg", "calvessa.png", "not a PNG file"},
+    {"huge-png", "home.png", "a PNG file declaring 16384 x 16384 pixels, more than 4096 x 4096"},
+    {"png", "console.png", ""},
+    // The font.
+    {"missing", "BKANT.TTF", "no such file"},
+    {"folder", "BKANT.TTF", "a folder, not a file"},
+    {"fifo", "BKANT.TTF", "not a regular file"},
+    {"empty", "BKANT.TTF", "an empty file"},
+    {"random", "BKANT.TTF", "not a TrueType or OpenType font"},
+    {"png", "BKANT.TTF", "not a TrueType or OpenType font"},
+    {"wav", "BKANT.TTF", "not a TrueType or OpenType font"},
+    // The song.
+    {"missing", "song.ogg", "no such file"},
+    {"folder", "song.ogg", "a folder, not a file"},
+    {"fifo", "song.ogg", "not a regular file"},
+    {"empty", "song.ogg", "an empty file"},
+    {"random", "song.ogg", "not an Ogg file"},
+    {"png", "song.ogg", "not an Ogg file"},
+    {"flac-signature", "song.ogg", "not an Ogg file"},
+    {"flac", "song.ogg", "not an Ogg file"},
+    {"wav", "song.ogg", "not an Ogg file"},
+    {"wav-no-format", "song.ogg", "not an Ogg file"},
+    {"ogg-truncated", "song.ogg", "a truncated Ogg file"},
+    {"ogg-damaged", "song.ogg", "a damaged Ogg file (its first page fails its checksum)"},
+    {"ogg-absurd-rate", "song.ogg", "an Ogg Vorbis file declaring 1 channel at 4294967280 Hz"},
+    {"ogg-many-channels", "song.ogg", "an Ogg Vorbis file declaring 200 channels at 44100 Hz"},
+    {"ogg", "song.ogg", ""},
+};
+
+// Each case runs in a scratch working directory holding a copy of the game's resources (the
+// tests start in the build directory) with one file spoiled.
+class SpoiledResource : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        TestWindow();  // textures need a graphics context
+        home_ = fs::current_path();
+        char pattern[] = "/tmp/ostrelvale-spoiled-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        scratch_ = pattern;
+        fs::copy(home_ / "ressources", scratch_ / "ressources");
+        fs::current_path(scratch_);
+        const Case& c = GetParam();
+        const fs::path target = fs::path("ressources") / c.file;
+        fs::remove(target);
+        if (c.kind != "missing") {
+            ASSERT_TRUE(spoiled::MakeFile(c.kind, target)) << c.kind;
+        }
+        path_ = ResourceFolder::OfThisRun().PathOf(c.file);
+    }
+
+    void TearDown() override {
+        fs::current_path(home_);
+        std::error_code ignored;
+        fs::remove_all(scratch_, ignored);
+    }
+
+    // What the loading code wrote on standard error must be the refusal line alone, or
+    // nothing for a file the game takes.
+    void ExpectRefusal(const std::string& errors) const {
+        const Case& c = GetParam();
+        if (c.reason.empty()) {
+            EXPECT_EQ(errors, "");
+            return;
+        }
+        const std::string prefix = "Ostrelvale: cannot load " + path_ + ": " + c.reason;
+        EXPECT_EQ(errors.substr(0, prefix.size()), prefix) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_EQ(errors.back(), '\n');
+    }
+
+    fs::path home_, scratch_;
+    std::string path_;
+};
+
+TEST_P(SpoiledResource, IsRefusedWithOneLineAndLoadsNothing) {
+    const Case& c = GetParam();
+    if (c.file == FontFile) {
+        const sf::Texture background = BlankPicture(8, 8);
+        Console console;
+        ::testing::internal::CaptureStderr();
+        console.Open(background);
+        ExpectRefusal(::testing::internal::GetCapturedStderr());
+        EXPECT_TRUE(console.IsOpen());
+        EXPECT_EQ(console.Text().getFont()->getInfo().family.empty(), !c.reason.empty());
+    } else if (c.file == SongFile) {
+        sf::Music music;
+        ::testing::internal::CaptureStderr();
+        const bool opened = OpenSong(music, ResourceFolder::OfThisRun());
+        ExpectRefusal(::testing::internal::GetCapturedStderr());
+        EXPECT_EQ(opened, c.reason.empty());
+    } else {
+        ImageSet images;
+        ::testing::internal::CaptureStderr();
+        images.Load();
+        ExpectRefusal(::testing::internal::GetCapturedStderr());
+        for (std::size_t i = 0; i < PictureCount; ++i) {
+            const sf::Vector2u size = images[static_cast<Picture>(i)].getSize();
+            if (PictureFiles[i] != c.file)
+                EXPECT_GT(size.x * size.y, 0u) << PictureFiles[i] << " should have loaded";
+            else if (c.reason.empty())
+                EXPECT_EQ(size, sf::Vector2u(16, 16));
+            else
+                EXPECT_EQ(size, sf::Vector2u(0, 0)) << "the refused picture stays empty";
+        }
+    }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name = info.param.kind + "_as_" + info.param.file;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpoiledResource, ::testing::ValuesIn(Cases), CaseName);
+
+}  // namespace

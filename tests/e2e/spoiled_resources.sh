@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Spoiled resource files that used to crash, hang or balloon the game (a folder or a FIFO as the
+# song, a FLAC or WAV file under its name, an Ogg file declaring an absurd rate, a JPEG or a
+# PNG declaring 16384 x 16384 under a picture's name, ...) are refused, each with one line of
+# ours naming it; the libraries never see them, and the game runs and closes cleanly.
+. "$(dirname "$0")/lib.sh"
+: "${SPOIL:?}"
+
+start_display display
+
+# run_spoiled NAME FILE|KIND|REASON...: one run of the game with those files spoiled.
+run_spoiled() {
+    local name=$1 dir spec file kind reason pid
+    shift
+    work_dir dir
+    for spec in "$@"; do
+        IFS='|' read -r file kind reason <<<"$spec"
+        rm -rf "${dir:?}/$RESOURCE_FOLDER/$file"
+        "$SPOIL" "$kind" "$dir/$RESOURCE_FOLDER/$file" || fail "could not make a $kind file"
+    done
+    start_game "$name" "$display" "$dir"
+    pid_var="GAME_PID_$name"
+    pid=${!pid_var}
+    find_window window "$display"
+    hold "$display" Right 0.5
+    sleep 0.5
+    kill -0 "$pid" 2>/dev/null || fail "$name: the game stopped"
+    close_window "$display" "$window" "$pid"
+
+    for spec in "$@"; do
+        IFS='|' read -r file kind reason <<<"$spec"
+        grep -qxF "Ostrelvale: cannot load $(realpath "$dir")/$RESOURCE_FOLDER/$file: $reason" "$WORK/$name.err" ||
+            fail "$name: no refusal of $file as $kind"
+    done
+    # Nothing else speaks of the resources: no library saw the spoiled files.
+    if grep -F "$RESOURCE_FOLDER/" "$WORK/$name.err" | grep -v '^Ostrelvale: cannot load '; then
+        fail "$name: a library complained"
+    fi
+    [ "$(grep -c '^Ostrelvale: cannot load ' "$WORK/$name.err")" -eq $# ] ||
+        fail "$name: expected $# refusals"
+    echo "$name: $# files refused"
+}
+
+run_spoiled folder \
+    "song.ogg|folder|a folder, not a file" \
+    "start_screen.png|jpeg|not a PNG file" \
+    "home.png|huge-png|a PNG file declaring 16384 x 16384 pixels, more than 4096 x 4096"
+run_spoiled flac \
+    "song.ogg|flac-signature|not an Ogg file" \
+    "tebrin.png|truncated-png|a truncated PNG file (it does not end with its IEND chunk)"
+run_spoiled wav \
+    "song.ogg|wav-no-format|not an Ogg file" \
+    "calvessa.png|random|not a PNG file"
+run_spoiled rate \
+    "song.ogg|ogg-absurd-rate|an Ogg Vorbis file declaring 1 channel at 4294967280 Hz (the game plays 1 to 8 channels at 8000 to 192000 Hz)" \
+    "console.png|empty|an empty file"
+run_spoiled fifo \
+    "song.ogg|fifo|not a regular file" \
+    "home.png|folder|a folder, not a file"
+echo PASS
