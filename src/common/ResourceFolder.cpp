@@ -12,9 +12,12 @@ const char* const ResourceFolder::Name = OSTRELVALE_RESOURCE_FOLDER;
 ResourceFolder::ResourceFolder(const fs::path& workingDirectory, const fs::path& program) {
     std::error_code error;
     const fs::path working = workingDirectory / Name;
-    // Without a program path there is nothing to find the installed folder from.
+    const fs::path built = program.parent_path() / Name;
+    // Without a program path there is nothing to find the other folders from.
     if (fs::is_directory(working, error) || program.empty())
         path_ = working;
+    else if (fs::is_directory(built, error))
+        path_ = built;
     else
         path_ = (program.parent_path() / FromProgram).lexically_normal();
 }

@@ -8,9 +8,10 @@
 namespace ostrelvale {
 
 // The folder the game loads its pictures, song and font from. ./ressources/ in the working
-// directory wins when it exists, so a build tree runs as it always has; otherwise it is the
-// folder installed with the program, found from the program's own place, so an installed,
-// moved or unpacked tree works from any working directory.
+// directory wins when it exists, so `cd build && ./ostrelvale` runs as it always has; next
+// comes ressources/ beside the program, so a build tree runs from anywhere too; otherwise it
+// is the folder installed with the program, found from the program's own place, so an
+// installed, moved or unpacked tree works from any working directory.
 class ResourceFolder {
 public:
     // The installed folder seen from the folder that holds the program; the build sets it

@@ -14,13 +14,14 @@ namespace {
 
 using namespace ostrelvale;
 
-enum class Expected { Working, Installed };
+enum class Expected { Working, Built, Installed };
 
 struct Case {
     const char* what;
     bool workingFolder;  // the working directory has a ressources/ folder
     bool workingFile;    // ... holding the file
-    bool installedFile;  // the installed folder beside the program holds the file
+    bool builtFolder;    // a build tree: ressources/ beside the program
+    bool installedFile;  // the installed folder, found from the program, holds the file
     const char* prefix;  // where the program's tree lies
     Expected chosen;
 };
@@ -44,6 +45,9 @@ protected:
 
     fs::path Working() const { return root_ / "elsewhere"; }
     fs::path Program(const char* prefix) const { return root_ / prefix / "bin" / "ostrelvale"; }
+    fs::path Built(const char* prefix) const {
+        return Program(prefix).parent_path() / "ressources";
+    }
     fs::path Installed(const char* prefix) const {
         return (Program(prefix).parent_path() / ResourceFolder::FromProgram).lexically_normal();
     }
@@ -61,14 +65,18 @@ TEST_P(ResourceFolderTest, WorkingDirectoryFirstThenInstalledFolder) {
     const Case& c = GetParam();
     if (c.workingFolder) fs::create_directories(Working() / "ressources");
     if (c.workingFile) Touch(Working() / "ressources" / Name);
+    if (c.builtFolder) Touch(Built(c.prefix) / Name);
     if (c.installedFile) Touch(Installed(c.prefix) / Name);
 
     const ResourceFolder folder(Working(), Program(c.prefix));
-    const fs::path expected =
-        c.chosen == Expected::Working ? Working() / "ressources" : Installed(c.prefix);
+    const fs::path expected = c.chosen == Expected::Working ? Working() / "ressources"
+                              : c.chosen == Expected::Built ? Built(c.prefix)
+                                                            : Installed(c.prefix);
     EXPECT_EQ(folder.Path(), expected);
 
-    const bool present = c.chosen == Expected::Working ? c.workingFile : c.installedFile;
+    const bool present = c.chosen == Expected::Working ? c.workingFile
+                         : c.chosen == Expected::Built ? true
+                                                       : c.installedFile;
     EXPECT_EQ(fs::exists(folder.PathOf(Name)), present);
     EXPECT_EQ(fs::path(folder.PathOf(Name)), expected / Name);
 }
@@ -76,14 +84,15 @@ TEST_P(ResourceFolderTest, WorkingDirectoryFirstThenInstalledFolder) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResourceFolderTest,
     ::testing::Values(
-        Case{"working folder has the file", true, true, true, "usr", Expected::Working},
+        Case{"working folder has the file", true, true, false, true, "usr", Expected::Working},
         // The working folder wins even without the file: one set of files, never a mix.
-        Case{"working folder lacks the file", true, false, true, "usr", Expected::Working},
-        Case{"no working folder", false, false, true, "usr", Expected::Installed},
-        Case{"tree moved elsewhere", false, false, true, "opt/games/ostrelvale",
+        Case{"working folder lacks the file", true, false, true, true, "usr", Expected::Working},
+        Case{"build tree run from elsewhere", false, false, true, true, "build", Expected::Built},
+        Case{"no working folder", false, false, false, true, "usr", Expected::Installed},
+        Case{"tree moved elsewhere", false, false, false, true, "opt/games/ostrelvale",
              Expected::Installed},
         // Nothing anywhere: the installed folder, where the file belongs, is the one named.
-        Case{"neither has the file", false, false, false, "usr", Expected::Installed}),
+        Case{"neither has the file", false, false, false, false, "usr", Expected::Installed}),
     [](const ::testing::TestParamInfo<Case>& tested) {
         std::string name = tested.param.what;
         for (char& c : name)
