@@ -15,8 +15,8 @@ install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build build -DBUILD_TESTING=ON -DOSTRELVALE_WERROR=ON
 build build-asan -DBUILD_TESTING=ON -DOSTRELVALE_WERROR=ON -DOSTRELVALE_SANITIZE=ON \
     -DCMAKE_BUILD_TYPE=Debug
-cmake -S "$ROOT" -B "$ROOT/build-fuzz" -DOSTRELVALE_FUZZ=ON -DCMAKE_C_COMPILER=clang \
-    -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake -S "$ROOT" -B "$ROOT/build-fuzz" -DOSTRELVALE_FUZZ=ON -DOSTRELVALE_WERROR=ON \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$ROOT/build-fuzz" -j "$(nproc)" --target position_message_fuzz resource_guard_fuzz
 
 # One display for the unit tests; the end-to-end tests start their own.

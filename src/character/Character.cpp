@@ -33,7 +33,6 @@ std::int32_t RowOf(MoveState state) {
 
 Character::Character(const sf::Texture& sheet, std::int32_t frameCount, std::int32_t rowCount)
     : sprite_(sheet),
-      frameCount_(frameCount),
       // A sheet needs at least one row and one frame per row; never divide by zero.
       rowCount_(std::max(rowCount, 1)),
       framesPerRow_(std::max(frameCount / rowCount_, 1)),

@@ -58,7 +58,6 @@ public:
 
 private:
     sf::Sprite sprite_;
-    std::int32_t frameCount_ = 0;
     std::int32_t rowCount_ = 0;
     std::int32_t currentRow_ = 0;
     std::int32_t framesPerRow_ = 0;
