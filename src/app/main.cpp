@@ -11,7 +11,7 @@ int main() {
                   << std::endl;
         return 1;
     }
-    ostrelvale::Program program;
+    ostrelvale::Program program(ostrelvale::NetSettings{});
     probe.reset();  // the window has its own connection now
     program.Run();
     return 0;

@@ -11,6 +11,8 @@ class Listener : public sf::TcpListener {
 public:
     // Listens on every local address; a listener already listening on the port goes on.
     sf::Socket::Status Listen(unsigned short port);
+    // For the connection's own waits.
+    sf::SocketHandle Handle() const { return getHandle(); }
 };
 
 }  // namespace ostrelvale

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <SFML/Network/TcpSocket.hpp>
+
+namespace ostrelvale {
+
+// A TCP socket whose waits the game runs itself, polling its handle so that the player can be
+// heard while it waits.
+class Connection : public sf::TcpSocket {
+public:
+    sf::SocketHandle Handle() const { return getHandle(); }
+    // After a connect in progress has become writable: whether it got through.
+    bool Established() const;
+};
+
+}  // namespace ostrelvale
