@@ -2,16 +2,35 @@
 #include <memory>
 
 #include "app/DisplayProbe.h"
+#include "app/Options.h"
 #include "app/Program.h"
 
-int main() {
+int main(int argc, char* argv[]) {
+    using ostrelvale::Options;
+    // The command line is read before the display is looked for: help, the version and a
+    // wrong argument need no display.
+    const Options options = Options::Parse(argc, argv);
+    switch (options.What()) {
+        case Options::Action::ShowHelp:
+            std::cout << Options::Usage();
+            return 0;
+        case Options::Action::ShowVersion:
+            std::cout << Options::VersionLine() << std::endl;
+            return 0;
+        case Options::Action::Refuse:
+            std::cerr << options.Complaint() << std::endl;
+            return 2;
+        case Options::Action::Play:
+            break;
+    }
+
     auto probe = std::make_unique<ostrelvale::DisplayProbe>();
     if (!probe->Reachable()) {
         std::cerr << "Ostrelvale needs a graphical display: DISPLAY is not set or cannot be opened."
                   << std::endl;
         return 1;
     }
-    ostrelvale::Program program(ostrelvale::NetSettings{});
+    ostrelvale::Program program(options.Net());
     probe.reset();  // the window has its own connection now
     program.Run();
     return 0;
