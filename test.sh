@@ -5,8 +5,9 @@
 . "$(dirname "$0")/scripts/setup.sh"
 
 # GoogleTest for the tests; a virtual display, xdotool, xwininfo and ImageMagick to drive and
-# watch the real game; clang with its sanitizer runtimes for the fuzzer.
-TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick clang
+# watch the real game; iproute2 for the network namespaces that stand for two computers; clang
+# with its sanitizer runtimes for the fuzzer.
+TEST_PACKAGES=(googletest libgtest-dev xvfb xauth xdotool x11-utils imagemagick iproute2 clang
                libclang-rt-14-dev)
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 

@@ -104,3 +104,10 @@ screen_changes() {
     screenshot "$1" "$2" "$WORK/after.png"
     [ "$(differing_pixels "$WORK/before.png" "$WORK/after.png")" -gt 100 ]
 }
+
+# closes_within SECONDS DISPLAY WINDOW PID: a close request ends the game, with status 0,
+# before the deadline.
+closes_within() {
+    DISPLAY=$2 "$SEND_CLOSE" "$3"
+    exits_within "$1" "$4"
+}

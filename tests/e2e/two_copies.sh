@@ -11,7 +11,7 @@ start_game b "$display_b" "$dir"
 find_window window_a "$display_a"
 find_window window_b "$display_b"
 
-tap "$display_a" s  # a now waits for a client; it polls nothing until one comes
+tap "$display_a" s  # a now waits for a client
 tap "$display_b" c
 sleep 1
 hold "$display_b" Right 1
