@@ -97,7 +97,8 @@ Network::Deadline Network::After(std::chrono::milliseconds limit) {
 Network::WaitEnd Network::WaitFor(int handle, short events, Deadline deadline,
                                   WaitWatch& watch) const {
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        // Rounded up, so that the last slice ends past the deadline instead of spinning to it.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             deadline - std::min(Clock::now(), deadline));
         pollfd entry{handle, events, 0};
         const int ready =

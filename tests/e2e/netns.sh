@@ -85,8 +85,14 @@ within() {
 
 gone() { ! kill -0 "$1" 2>/dev/null; }
 
-# trace_is NAME TEXT: the copy's standard output so far, lines joined by spaces, is TEXT.
-trace_is() { [ "$(tr '\n' ' ' <"$WORK/$1.out")" = "$2" ]; }
+# trace_ends NAME TEXT: the copy's standard output so far, lines joined by spaces, ends with
+# TEXT. Only the end counts: when a copy's first records cross with the other's, two of them
+# can arrive as one and read as one odd line, as the record has no framing.
+trace_ends() {
+    local _trace
+    _trace=$(tr '\n' ' ' <"$WORK/$1.out")
+    [[ "$_trace" == *"$2" ]]
+}
 
 # exits_within SECONDS PID: the game ends by itself with status 0 before the deadline.
 exits_within() {

@@ -19,9 +19,9 @@ find_window window_b "$display_b"
 tap "$display_a" s
 tap "$display_b" c
 hold "$display_b" Right 1
-within 10 trace_is a "11 51 " || fail "a saw: $(cat "$WORK/a.out")"
+within 10 trace_ends a "11 51 " || fail "a saw: $(cat "$WORK/a.out")"
 hold "$display_a" Down 1
-within 10 trace_is b "13 53 " || fail "b saw: $(cat "$WORK/b.out")"
+within 10 trace_ends b "13 53 " || fail "b saw: $(cat "$WORK/b.out")"
 
 # Both really spoke over the cable: b's connection goes to a's address.
 ip netns exec "$ns_b" ss -tn state established "dst $net.1:5678" | grep -q "$net.2:" ||

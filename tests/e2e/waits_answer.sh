@@ -48,9 +48,10 @@ find_window window_b "$display_b"
 tap "$display_a" s
 tap "$display_b" c
 hold "$display_b" Right 1
-within 10 trace_is a "11 51 " || fail "a saw: $(cat "$WORK/a.out")"
+within 10 trace_ends a "11 51 " || fail "a saw: $(cat "$WORK/a.out")"
 kill -STOP "$GAME_PID_b"
+cp "$WORK/a.out" "$WORK/a-before-close.out"
 sleep 1
 closes_within 2 "$display_a" "$window_a" "$GAME_PID_a"
-trace_is a "11 51 " || fail "the close printed: $(cat "$WORK/a.out")"
+cmp -s "$WORK/a.out" "$WORK/a-before-close.out" || fail "the close printed: $(cat "$WORK/a.out")"
 echo PASS
