@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <optional>
+#include <sstream>
 #include <string_view>
 
 #include "app/Version.h"
@@ -81,28 +82,27 @@ Options Options::Parse(int argc, const char* const argv[]) {
 }
 
 std::string Options::Usage() {
-    const std::string command = Command;
-    const std::string port = std::to_string(NetworkPort);
-    return "Usage: " + command + " [--connect HOST] [--port N]\n" + "       " + command +
-           " --help | --version\n"
-           "\n"
-           "A top-down tile game for one player, or two on one or two computers.\n"
-           "\n"
-           "Options:\n"
-           "  --connect HOST  the server that C connects to: an IPv4 address or a host\n"
-           "                  name (default 127.0.0.1, this computer)\n"
-           "  --port N        the TCP port that S listens on and C connects to, a whole\n"
-           "                  number from 1 to 65535 (default " +
-           port +
-           ")\n"
-           "  --help          print this help and exit\n"
-           "  --version       print the name and the version and exit\n"
-           "\n"
-           "Keys:\n"
-           "  arrow keys      walk\n"
-           "  S               wait for the other copy as the server\n"
-           "  C               connect to the other copy as the client\n"
-           "  A               stop the connection, or a wait for one\n";
+    const NetSettings defaults;
+    std::ostringstream usage;
+    usage << "Usage: " << Command << " [--connect HOST] [--port N]\n"
+          << "       " << Command << " --help | --version\n"
+          << "\n"
+          << "A top-down tile game for one player, or two on one or two computers.\n"
+          << "\n"
+          << "Options:\n"
+          << "  --connect HOST  the server that C connects to: an IPv4 address or a host\n"
+          << "                  name (default " << defaults.serverAddress << ", this computer)\n"
+          << "  --port N        the TCP port that S listens on and C connects to, a whole\n"
+          << "                  number from 1 to 65535 (default " << defaults.port << ")\n"
+          << "  --help          print this help and exit\n"
+          << "  --version       print the name and the version and exit\n"
+          << "\n"
+          << "Keys:\n"
+          << "  arrow keys      walk\n"
+          << "  S               wait for the other copy as the server\n"
+          << "  C               connect to the other copy as the client\n"
+          << "  A               stop the connection, or a wait for one\n";
+    return usage.str();
 }
 
 std::string Options::VersionLine() {
