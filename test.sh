@@ -6,10 +6,10 @@
 . "$(dirname "$0")/scripts/setup.sh"
 
 # GoogleTest for the tests; a virtual display and the tools that drive and watch the real game;
-# clang with its sanitizer runtimes for the fuzzer; what checks the desktop entry and makes the
-# package.
-TEST_PACKAGES=(googletest libgtest-dev "${HEADLESS_PACKAGES[@]}" clang libclang-rt-14-dev
-               desktop-file-utils "${PACKAGE_PACKAGES[@]}")
+# iproute2 for the network namespaces that stand for two computers; clang with its sanitizer
+# runtimes for the fuzzer; what checks the desktop entry and makes the package.
+TEST_PACKAGES=(googletest libgtest-dev "${HEADLESS_PACKAGES[@]}" iproute2 clang
+               libclang-rt-14-dev desktop-file-utils "${PACKAGE_PACKAGES[@]}")
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 build build -DBUILD_TESTING=ON -DOSTRELVALE_WERROR=ON

@@ -81,14 +81,6 @@ void OpenWindow(sf::RenderWindow& window) {
 class WalkEvents : public EventSource {
 public:
     explicit WalkEvents(sf::Window& window) : window_(window) {}
-    bool PollEvent(sf::Event& event) override {
-        if (window_.pollEvent(event)) return true;
-        if (pending_.empty()) return false;
-        event = pending_.front();
-        pending_.pop_front();
-        return true;
-    }
-    void Close() override {}
 
     void Turn(int direction) {
         if (direction > 0) {
@@ -99,6 +91,17 @@ public:
             Push(sf::Event::KeyPressed, sf::Keyboard::Left);
         }
     }
+
+protected:
+    bool PollOwnEvent(sf::Event& event) override {
+        if (window_.pollEvent(event)) return true;
+        if (pending_.empty()) return false;
+        event = pending_.front();
+        pending_.pop_front();
+        return true;
+    }
+    void CloseWindow() override {}
+    bool IsOpen() const override { return true; }
 
 private:
     void Push(sf::Event::EventType type, sf::Keyboard::Key key) {

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the benchmarks and runs both under a virtual X display of their own, from the build
+# Builds the benchmarks and runs them under a virtual X display of their own, from the build
 # directory where the game finds ./ressources/. BUILD_DIR picks another build directory.
 set -euo pipefail
 
@@ -8,7 +8,7 @@ build=${BUILD_DIR:-$root/build}
 
 # The benchmarks are built with the tests; play.sh's build leaves both out.
 cmake -S "$root" -B "$build" -DBUILD_TESTING=ON >/dev/null
-cmake --build "$build" -j 2 --target frame_bench lockstep_bench resources
+cmake --build "$build" -j 2 --target frame_bench lockstep_bench delayed_lockstep_bench resources
 
 . "$root/scripts/headless.sh"
 scratch=$(mktemp -d)
@@ -20,4 +20,6 @@ status=0
 "$build/bench/frame_bench" || status=1
 echo
 "$build/bench/lockstep_bench" || status=1
+echo
+"$build/bench/delayed_lockstep_bench" || status=1
 exit $status

@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 
+#include "net/NetSettings.h"
 #include "scene/ImageSet.h"
 #include "scene/Scene.h"
 
@@ -20,14 +21,15 @@ public:
     using Frame = std::function<void(Scene&)>;
 
     // scene is the program's current Scene: replaced here, left for the program to destroy.
-    // Every Scene writes its trace lines to trace.
+    // Every Scene writes its trace lines to trace and connects with the settings net.
     static void Run(sf::RenderWindow& window, const ImageSet& images, std::ostream& trace,
-                    std::unique_ptr<Scene>& scene, const Frame& frame);
+                    std::unique_ptr<Scene>& scene, const Frame& frame,
+                    const NetSettings& net = NetSettings{});
 
 private:
     // Destroys the current Scene first, then makes one on the level.
     static void StartScene(sf::RenderWindow& window, const ImageSet& images, std::ostream& trace,
-                           std::unique_ptr<Scene>& scene, LevelId level);
+                           const NetSettings& net, std::unique_ptr<Scene>& scene, LevelId level);
 };
 
 }  // namespace ostrelvale

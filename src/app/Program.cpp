@@ -4,6 +4,7 @@
 
 #include "app/GameFlow.h"
 #include "app/Song.h"
+#include "app/Version.h"
 #include "app/WindowIcon.h"
 #include "common/ResourceFiles.h"
 #include "common/ResourceFolder.h"
@@ -13,14 +14,14 @@ namespace ostrelvale {
 
 namespace {
 
-constexpr char Title[] = "Ostrelvale";
 constexpr unsigned FrameLimit = 30;
 
 }  // namespace
 
-Program::Program()
-    : window_(sf::VideoMode(ViewWidth, ViewHeight, 32), Title, sf::Style::Resize | sf::Style::Close,
-              sf::ContextSettings(24, 8, 0)) {
+Program::Program(const NetSettings& net)
+    : window_(sf::VideoMode(ViewWidth, ViewHeight, 32), ProgramName,
+              sf::Style::Resize | sf::Style::Close, sf::ContextSettings(24, 8, 0)),
+      net_(net) {
     window_.setIcon(WindowIcon::Size, WindowIcon::Size, WindowIcon::Pixels());
     window_.setFramerateLimit(FrameLimit);
     // Held keys act through the key state the scene keeps, not through repeated presses.
@@ -31,8 +32,9 @@ Program::Program()
 }
 
 void Program::Run() {
-    GameFlow::Run(window_, images_, std::cout, scene_,
-                  [this](Scene& scene) { scene.Update(window_); });
+    GameFlow::Run(
+        window_, images_, std::cout, scene_,
+        [this](Scene& scene) { scene.Update(window_, events_); }, net_);
 }
 
 }  // namespace ostrelvale

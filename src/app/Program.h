@@ -4,16 +4,19 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <memory>
 
+#include "net/NetSettings.h"
 #include "scene/ImageSet.h"
 #include "scene/Scene.h"
+#include "scene/WindowEvents.h"
 
 namespace ostrelvale {
 
-// Owns everything that lives for the whole run: the window, the pictures, the music and the
-// current Scene, which the game flow replaces from phase to phase.
+// Owns everything that lives for the whole run: the window and its events, the pictures, the
+// music, the connection's settings and the current Scene, which the game flow replaces from
+// phase to phase.
 class Program {
 public:
-    Program();
+    explicit Program(const NetSettings& net);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -21,10 +24,12 @@ public:
     void Run();
 
 private:
-    // Declared in reverse order of destruction: Scene, music, images, window.
+    // Declared in reverse order of destruction: Scene, music, images, events, window.
     sf::RenderWindow window_;
+    WindowEvents events_{window_};
     ImageSet images_;
     sf::Music music_;
+    NetSettings net_;
     std::unique_ptr<Scene> scene_;
 };
 

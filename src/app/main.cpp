@@ -3,9 +3,27 @@
 #include <memory>
 
 #include "app/DisplayProbe.h"
+#include "app/Options.h"
 #include "app/Program.h"
 
-int main() {
+int main(int argc, char* argv[]) {
+    using ostrelvale::Options;
+    // The command line is read before the display is looked for: help, the version and a
+    // wrong argument need no display.
+    const Options options = Options::Parse(argc, argv);
+    switch (options.What()) {
+        case Options::Action::ShowHelp:
+            std::cout << Options::Usage();
+            return 0;
+        case Options::Action::ShowVersion:
+            std::cout << Options::VersionLine() << std::endl;
+            return 0;
+        case Options::Action::Refuse:
+            std::cerr << options.Complaint() << std::endl;
+            return 2;
+        case Options::Action::Play:
+            break;
+    }
     // Standard output may be a pipe whose reader has gone (ostrelvale | true): a trace line
     // written there then fails and is dropped, instead of a signal ending the game.
     std::signal(SIGPIPE, SIG_IGN);
@@ -15,7 +33,7 @@ int main() {
                   << std::endl;
         return 1;
     }
-    ostrelvale::Program program;
+    ostrelvale::Program program(options.Net());
     probe.reset();  // the window has its own connection now
     program.Run();
     return 0;

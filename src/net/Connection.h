@@ -4,10 +4,16 @@
 
 namespace ostrelvale {
 
-// A TCP connection whose system handle the listener may look at once it has accepted it.
+// A TCP socket whose waits the game runs itself, polling its handle so that the player can be
+// heard while it waits.
 class Connection : public sf::TcpSocket {
 public:
-    using sf::TcpSocket::getHandle;
+    sf::SocketHandle Handle() const { return getHandle(); }
+    // After a connect in progress has become writable: whether it got through.
+    bool Established() const;
+    // Right after an accept: whether the peer has already closed or reset the connection. A
+    // peer that sent bytes and then closed has left all the same.
+    bool PeerHasLeft() const;
 };
 
 }  // namespace ostrelvale

@@ -2,8 +2,6 @@
 
 #include <SFML/Network/TcpListener.hpp>
 
-#include "net/Connection.h"
-
 namespace ostrelvale {
 
 // A TCP listener that allows local address reuse. The library's own listener recreates its
@@ -17,10 +15,8 @@ public:
 
     // Listens on every local address; a listener already listening on the port goes on.
     sf::Socket::Status Listen(unsigned short port);
-    // Waits for a connection whose peer is still there. One whose peer has already closed it
-    // (a client that connected and left before its first exchange) is dropped, and the wait
-    // goes on.
-    sf::Socket::Status AcceptLive(Connection& connection);
+    // For the connection's own waits.
+    sf::SocketHandle Handle() const { return getHandle(); }
 };
 
 }  // namespace ostrelvale

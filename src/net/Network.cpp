@@ -1,10 +1,33 @@
 #include "net/Network.h"
 
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+
 #include "common/KeyCodes.h"
 
 namespace ostrelvale {
 
-Network::Network() : state_(NetStopped), serverAddress_("127.0.0.1") {}
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The watch of the calls made without one.
+class Patient : public WaitWatch {
+public:
+    WaitVerdict Check() override { return WaitVerdict::KeepWaiting; }
+};
+
+Patient patient;
+
+}  // namespace
+
+Network::Network(const NetSettings& settings) : settings_(settings), state_(NetStopped) {
+    // Every wait is a poll of our own, so that the watch is asked while it lasts.
+    listener_.setBlocking(false);
+    connection_.setBlocking(false);
+}
 
 Network::~Network() {
     listener_.close();
@@ -12,11 +35,16 @@ Network::~Network() {
 }
 
 void Network::HandleKey(std::int32_t keyInput) {
+    HandleKey(keyInput, patient);
+}
+
+std::string Network::Exchange(const std::string& message) {
+    return Exchange(message, patient);
+}
+
+void Network::HandleKey(std::int32_t keyInput, WaitWatch& watch) {
     if (IsConnected()) {
-        if (IsKey(keyInput, KeyA)) {
-            state_ = NetStopped;
-            connection_.disconnect();  // the next S listens again
-        }
+        if (IsKey(keyInput, KeyA)) Stop();
         return;
     }
     if (IsKey(keyInput, KeyC)) {
@@ -24,30 +52,97 @@ void Network::HandleKey(std::int32_t keyInput) {
         // the one on the port and it would connect to itself. Releasing the port also lets
         // the other copy become the server.
         listener_.close();
-        if (connection_.connect(serverAddress_, NetworkPort) == sf::Socket::Done)
-            state_ = NetClient;
+        if (Connect(watch)) state_ = NetClient;
     } else if (IsKey(keyInput, KeyS)) {
-        listener_.Listen(NetworkPort);
-        if (listener_.AcceptLive(connection_) == sf::Socket::Done) {
-            // A connected copy does not listen: a third copy would otherwise connect into the
-            // backlog and wait for ever for its first record.
-            listener_.close();
+        // Only a server waiting for its client listens: a third copy's C is then refused at
+        // once instead of waiting in the backlog for a record that never comes.
+        const bool accepted = listener_.Listen(settings_.port) == sf::Socket::Done && Accept(watch);
+        listener_.close();
+        if (accepted) {
             peerAddress_ = connection_.getRemoteAddress();
             state_ = NetServer;
         }
     }
 }
 
-std::string Network::Exchange(const std::string& message) {
+std::string Network::Exchange(const std::string& message, WaitWatch& watch) {
     replyText_.clear();
     std::size_t sent = 0;
     // Sent without SIGPIPE: once the peer has gone the send just fails and the game goes on.
     connection_.send(message.data(), message.size(), sent);
     char buffer[ReceiveLimit];
-    receivedCount_ = 0;
-    connection_.receive(buffer, sizeof buffer, receivedCount_);
-    replyText_.append(buffer, receivedCount_);
-    return replyText_;
+    const Deadline deadline = After(settings_.silenceLimit);
+    for (;;) {
+        receivedCount_ = 0;
+        const sf::Socket::Status status =
+            connection_.receive(buffer, sizeof buffer, receivedCount_);
+        if (status == sf::Socket::Done) {
+            replyText_.append(buffer, receivedCount_);
+            return replyText_;
+        }
+        if (status != sf::Socket::NotReady) return replyText_;  // gone, or closed by us
+        switch (WaitFor(connection_.Handle(), POLLIN, deadline, watch)) {
+            case WaitEnd::Ready:
+                break;
+            case WaitEnd::TimedOut:
+                connection_.disconnect();  // from now on every exchange is empty at once
+                return replyText_;
+            case WaitEnd::GivenUp:
+                Stop();
+                return replyText_;
+        }
+    }
+}
+
+Network::Deadline Network::After(std::chrono::milliseconds limit) {
+    return Clock::now() + limit;
+}
+
+Network::WaitEnd Network::WaitFor(int handle, short events, Deadline deadline,
+                                  WaitWatch& watch) const {
+    for (;;) {
+        // Rounded up, so that the last slice ends past the deadline instead of spinning to it.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - std::min(Clock::now(), deadline));
+        pollfd entry{handle, events, 0};
+        const int ready =
+            ::poll(&entry, 1, static_cast<int>(std::min(left, settings_.watchPeriod).count()));
+        // An error of the poll itself is left for the socket call that follows to report.
+        if (ready > 0 || (ready < 0 && errno != EINTR)) return WaitEnd::Ready;
+        if (Clock::now() >= deadline) return WaitEnd::TimedOut;
+        if (watch.Check() == WaitVerdict::GiveUp) return WaitEnd::GivenUp;
+    }
+}
+
+bool Network::Connect(WaitWatch& watch) {
+    sf::Socket::Status status = connection_.connect(settings_.serverAddress, settings_.port);
+    if (status == sf::Socket::NotReady &&
+        WaitFor(connection_.Handle(), POLLOUT, After(settings_.connectLimit), watch) ==
+            WaitEnd::Ready &&
+        connection_.Established())
+        status = sf::Socket::Done;
+    if (status == sf::Socket::Done) return true;
+    connection_.disconnect();
+    return false;
+}
+
+bool Network::Accept(WaitWatch& watch) {
+    for (;;) {
+        const sf::Socket::Status status = listener_.accept(connection_);
+        if (status == sf::Socket::Done) {
+            if (!connection_.PeerHasLeft()) return true;
+            connection_.disconnect();  // a client that came and went before its first record
+            continue;
+        }
+        if (status != sf::Socket::NotReady) return false;
+        if (WaitFor(listener_.Handle(), POLLIN, Deadline::max(), watch) == WaitEnd::GivenUp)
+            return false;
+    }
+}
+
+void Network::Stop() {
+    state_ = NetStopped;
+    connection_.disconnect();
 }
 
 }  // namespace ostrelvale

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <SFML/Network/IpAddress.hpp>
-#include <SFML/Network/TcpSocket.hpp>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "net/Connection.h"
 #include "net/Listener.h"
+#include "net/NetSettings.h"
+#include "net/WaitWatch.h"
 
 namespace ostrelvale {
 
@@ -15,38 +18,54 @@ constexpr NetState NetStopped = 'a';
 constexpr NetState NetClient = 'c';
 constexpr NetState NetServer = 's';
 
-constexpr unsigned short NetworkPort = 4567;
-
-// The two-player connection over loopback TCP. S waits for the other copy as the server, C
-// connects to it as the client, A stops. Every call blocks: the server's accept until a live
-// client comes, each exchange until the peer's record arrives, which keeps two copies in
-// lockstep. Only a server waiting for its client listens: once connected it stops listening,
-// so a third copy's C is refused at once, and the next S listens again.
+// The two-player connection over TCP. S waits for the other copy as the server, C connects to
+// it as the client, A stops. The server's accept waits until a live client comes and each
+// exchange until the peer's record arrives, which keeps two copies in lockstep; a connect
+// gives up after the connect limit, an exchange after the silence limit. While it waits, the
+// watch is asked every watch period whether to go on; when it gives up, the copy stops as
+// after A. The calls without a watch wait as if the player never gave up. Only a server
+// waiting for its client listens, so a third copy's C is refused at once while two play.
 class Network {
 public:
     static constexpr std::size_t ReceiveLimit = 128;
 
-    Network();
+    explicit Network(const NetSettings& settings = NetSettings{});
     ~Network();
     Network(const Network&) = delete;
     Network& operator=(const Network&) = delete;
 
+    void HandleKey(std::int32_t keyInput, WaitWatch& watch);
     void HandleKey(std::int32_t keyInput);
     bool IsConnected() const { return state_ == NetClient || state_ == NetServer; }
     // Sends the message as it stands, then returns whatever one receive delivers (up to 128
-    // bytes, empty once the peer has gone).
+    // bytes). Empty once the peer has gone or stayed silent past the limit, which closes the
+    // connection; the state stays connected until A. Empty too when the watch gave up, which
+    // stops the copy.
+    std::string Exchange(const std::string& message, WaitWatch& watch);
     std::string Exchange(const std::string& message);
 
     NetState State() const { return state_; }
 
 private:
+    enum class WaitEnd { Ready, TimedOut, GivenUp };
+
+    using Deadline = std::chrono::steady_clock::time_point;
+    static Deadline After(std::chrono::milliseconds limit);
+
+    // Waits until the socket is ready for the poll events, the deadline has passed or the
+    // watch gives up.
+    WaitEnd WaitFor(int handle, short events, Deadline deadline, WaitWatch& watch) const;
+    bool Connect(WaitWatch& watch);
+    bool Accept(WaitWatch& watch);
+    void Stop();
+
+    NetSettings settings_;
     NetState state_;
     std::string replyText_;
     std::size_t receivedCount_ = 0;
     Listener listener_;
     Connection connection_;
     sf::IpAddress peerAddress_;
-    sf::IpAddress serverAddress_;
 };
 
 }  // namespace ostrelvale

@@ -4,19 +4,6 @@
 
 namespace ostrelvale {
 
-bool WindowEvents::PollEvent(sf::Event& event) {
-    if (kept_.empty()) return window_.pollEvent(event);
-    event = kept_.front();
-    kept_.pop_front();
-    return true;
-}
-
-void WindowEvents::Close() {
-    sf::Event event;
-    while (window_.pollEvent(event)) kept_.push_back(event);
-    window_.close();
-}
-
 std::int32_t EventReader::KeyCodeOf(sf::Keyboard::Key key) {
     if (key >= sf::Keyboard::A && key <= sf::Keyboard::Z) return KeyA + (key - sf::Keyboard::A);
     if (key >= sf::Keyboard::Num0 && key <= sf::Keyboard::Num9)

@@ -2,34 +2,11 @@
 
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Keyboard.hpp>
-#include <SFML/Window/Window.hpp>
 #include <cstdint>
-#include <deque>
+
+#include "scene/EventSource.h"
 
 namespace ostrelvale {
-
-// Where the reader takes its events from: the game window, or a scripted queue in tests.
-class EventSource {
-public:
-    virtual ~EventSource() = default;
-    virtual bool PollEvent(sf::Event& event) = 0;
-    // Honours a close request. Events still pending stay available to PollEvent.
-    virtual void Close() = 0;
-};
-
-// The game window as an event source, for one frame.
-class WindowEvents : public EventSource {
-public:
-    explicit WindowEvents(sf::Window& window) : window_(window) {}
-    bool PollEvent(sf::Event& event) override;
-    // Closing the window throws its queue away, so what is pending is kept here first: a key
-    // behind the close request still reaches this frame.
-    void Close() override;
-
-private:
-    sf::Window& window_;
-    std::deque<sf::Event> kept_;
-};
 
 // Turns the window's events into the frame's KeyInput: +code for the most recent key press,
 // -code for the most recent release, kept until the next key event. A frame takes at most two

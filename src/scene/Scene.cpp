@@ -1,16 +1,19 @@
 #include "scene/Scene.h"
 
+#include <string>
+
 #include "common/ResourceFiles.h"
 #include "map/LevelLayout.h"
 #include "scene/ImageSet.h"
 
 namespace ostrelvale {
 
-Scene::Scene(const ImageSet& images, std::ostream& trace)
+Scene::Scene(const ImageSet& images, std::ostream& trace, const NetSettings& net)
     : hero_(images[Picture::HeroSheet], HeroSheetGeometry.Frames(), HeroSheetGeometry.rows),
       companion_(images[Picture::CompanionSheet], CompanionSheetGeometry.Frames(),
                  CompanionSheetGeometry.rows),
       map_(std::make_unique<TileMap>()),
+      network_(net),
       trace_(trace) {}
 
 // The map goes first; the other members follow in reverse order of declaration.
@@ -53,11 +56,6 @@ void Scene::EnableConsole(const ImageSet& images) {
     console_.Open(images[Picture::ConsoleBackground]);
 }
 
-void Scene::Update(sf::RenderWindow& window) {
-    WindowEvents events(window);
-    Update(window, events);
-}
-
 void Scene::Update(sf::RenderTarget& target, EventSource& events) {
     target.clear(sf::Color::Black);
     // The camera follows the place from before this frame's move: it trails by one step.
@@ -69,9 +67,12 @@ void Scene::Update(sf::RenderTarget& target, EventSource& events) {
     keyInput_ = input_.KeyValue();
     hero_.Control(*map_, keyInput_);
     console_.Update(target, keyInput_);
-    network_.HandleKey(keyInput_);
-    if (network_.IsConnected())
-        companion_.ApplyMessage(network_.Exchange(hero_.MakeMessage()), trace_);
+    network_.HandleKey(keyInput_, events);
+    if (network_.IsConnected()) {
+        const std::string reply = network_.Exchange(hero_.MakeMessage(), events);
+        // A wait the player gave up stopped the copy, as A does: no record, no companion.
+        if (network_.IsConnected()) companion_.ApplyMessage(reply, trace_);
+    }
     Draw(target);
 }
 

@@ -8,8 +8,10 @@
 #include "character/Character.h"
 #include "map/TileMap.h"
 #include "net/Console.h"
+#include "net/NetSettings.h"
 #include "net/Network.h"
 #include "scene/EventReader.h"
+#include "scene/EventSource.h"
 
 namespace ostrelvale {
 
@@ -21,10 +23,11 @@ constexpr LevelId LevelHome = 'i';
 
 // The game object of one phase: the hero and the companion, the level's map, the input, the
 // network console and the connection. Runs and draws one frame at a time; its trace lines
-// ("Leaving", the companion's new states) go to the stream it is given.
+// ("Leaving", the companion's new states) go to the stream it is given. While the connection
+// waits within a frame, the frame's event source watches the wait for the player.
 class Scene {
 public:
-    Scene(const ImageSet& images, std::ostream& trace);
+    Scene(const ImageSet& images, std::ostream& trace, const NetSettings& net = NetSettings{});
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -37,9 +40,7 @@ public:
     void EnableConsole(const ImageSet& images);
 
     // One frame, drawing included; the caller displays. The camera is set on the target once
-    // it has followed the hero.
-    void Update(sf::RenderWindow& window);
-    // The same frame with the events taken from any source (tests script them).
+    // it has followed the hero. The game takes the events from its window, tests script them.
     void Update(sf::RenderTarget& target, EventSource& events);
 
     const Character& Hero() const { return hero_; }

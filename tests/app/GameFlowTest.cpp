@@ -15,8 +15,10 @@ using namespace ostrelvale;
 class ClosingEvents : public ScriptedEvents {
 public:
     explicit ClosingEvents(sf::Window& window) : window_(window) {}
-    void Close() override {
-        ScriptedEvents::Close();
+
+protected:
+    void CloseWindow() override {
+        ScriptedEvents::CloseWindow();
         window_.close();
     }
 

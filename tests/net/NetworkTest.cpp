@@ -1,11 +1,17 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
 #include "common/KeyCodes.h"
 #include "net/Network.h"
+#include "support/FreePort.h"
 
 namespace {
 
@@ -24,9 +30,9 @@ bool ConnectClient(Network& client) {
 
 // A server left waiting in accept would block the test for ever when the client failed:
 // a stand-in connects, so the accept returns and the test ends with its failure.
-void ReleaseAccept() {
+void ReleaseAccept(unsigned short port = NetworkPort) {
     sf::TcpSocket standIn;
-    standIn.connect(sf::IpAddress::LocalHost, NetworkPort, sf::seconds(1));
+    standIn.connect(sf::IpAddress::LocalHost, port, sf::seconds(1));
 }
 
 // Makes the server wait in accept on a thread of its own and connects the client to it.
@@ -42,15 +48,15 @@ void Connect(Network& server, Network& client) {
 }
 
 // A bare socket standing in for the other copy of the game.
-std::unique_ptr<sf::TcpSocket> RawPeerOf(Network& server) {
+std::unique_ptr<sf::TcpSocket> RawPeerOf(Network& server, unsigned short port = NetworkPort) {
     auto peer = std::make_unique<sf::TcpSocket>();
     auto accepted = std::async(std::launch::async, [&server] { server.HandleKey(-KeyS); });
     sf::Socket::Status status = sf::Socket::Error;
     for (int i = 0; i < 500 && status != sf::Socket::Done; ++i) {
-        status = peer->connect(sf::IpAddress::LocalHost, NetworkPort);
+        status = peer->connect(sf::IpAddress::LocalHost, port);
         if (status != sf::Socket::Done) std::this_thread::sleep_for(10ms);
     }
-    if (status != sf::Socket::Done) ReleaseAccept();
+    if (status != sf::Socket::Done) ReleaseAccept(port);
     accepted.get();
     EXPECT_EQ(status, sf::Socket::Done);
     EXPECT_TRUE(server.IsConnected());
@@ -75,6 +81,59 @@ bool ConnectAndLeave() {
     ghost.disconnect();
     return through;
 }
+
+// Lets a wait go on until the give-up-th question, counting them. By default it gives up
+// after about five seconds, so that a wait without a limit fails the test rather than hangs.
+class CountingWatch : public WaitWatch {
+public:
+    explicit CountingWatch(int giveUpAt = 100) : giveUpAt_(giveUpAt) {}
+    WaitVerdict Check() override {
+        return ++checks == giveUpAt_ ? WaitVerdict::GiveUp : WaitVerdict::KeepWaiting;
+    }
+    int checks = 0;
+
+private:
+    int giveUpAt_;
+};
+
+using Millis = std::chrono::milliseconds;
+
+template <typename Call>
+Millis Timed(Call call) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - start);
+}
+
+// A server that never answers a connect: a listener on a loopback port whose one-place queue
+// is already taken, so the system drops further connection requests unanswered.
+class SilentServer {
+public:
+    SilentServer() {
+        listening_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (bind(listening_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            listen(listening_, 0) != 0 ||
+            getsockname(listening_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        port = ntohs(address.sin_port);
+        EXPECT_EQ(filler_.connect(sf::IpAddress::LocalHost, port, sf::seconds(1)),
+                  sf::Socket::Done);
+    }
+    ~SilentServer() { close(listening_); }
+
+    // Takes the queued connection, which makes room for the next one.
+    void Answer() { close(accept(listening_, nullptr, nullptr)); }
+
+    unsigned short port = 0;
+
+private:
+    int listening_ = -1;
+    sf::TcpSocket filler_;
+};
 
 std::string ReceiveFrom(sf::TcpSocket& socket) {
     char buffer[256];
@@ -236,28 +295,142 @@ TEST(Network, AThirdCopyIsTurnedAwayWhileTwoPlay) {
     ExchangeBothWays(server, third);
 }
 
-// The listener itself drops connections whose peer has already gone, even one that sent a
-// record first, and returns the live one queued behind them.
-TEST(Listener, AcceptLiveDropsConnectionsWhosePeerHasLeft) {
-    Listener listener;
-    ASSERT_EQ(listener.Listen(NetworkPort), sf::Socket::Done);
+// Clients that connected and left before the waiting server took them, even one that sent a
+// record first, are dropped; the live one queued behind them becomes the companion.
+TEST(Network, ServerDropsClientsThatLeftBeforeTheirFirstRecord) {
+    NetSettings settings;
+    settings.port = FreePort();
+    Network server(settings);
     sf::TcpSocket closed, sentAndClosed, live;
-    ASSERT_EQ(closed.connect(sf::IpAddress::LocalHost, NetworkPort), sf::Socket::Done);
-    closed.disconnect();
-    ASSERT_EQ(sentAndClosed.connect(sf::IpAddress::LocalHost, NetworkPort), sf::Socket::Done);
-    ASSERT_EQ(sentAndClosed.send("1:2:11", 6), sf::Socket::Done);
-    sentAndClosed.disconnect();
-    ASSERT_EQ(live.connect(sf::IpAddress::LocalHost, NetworkPort), sf::Socket::Done);
-    std::this_thread::sleep_for(100ms);  // the two ghosts' ends have arrived
+    // They all arrive while the server waits, before it looks at its queue again.
+    class Arrivals : public WaitWatch {
+    public:
+        explicit Arrivals(const std::function<void()>& arrive) : arrive_(arrive) {}
+        WaitVerdict Check() override {
+            if (!arrived_) arrive_();
+            arrived_ = true;
+            return WaitVerdict::KeepWaiting;
+        }
 
-    Connection accepted;
-    ASSERT_EQ(listener.AcceptLive(accepted), sf::Socket::Done);
-    EXPECT_EQ(accepted.getRemotePort(), live.getLocalPort());
+    private:
+        std::function<void()> arrive_;
+        bool arrived_ = false;
+    } arrivals([&] {
+        const sf::IpAddress here = sf::IpAddress::LocalHost;
+        ASSERT_EQ(closed.connect(here, settings.port), sf::Socket::Done);
+        closed.disconnect();
+        ASSERT_EQ(sentAndClosed.connect(here, settings.port), sf::Socket::Done);
+        ASSERT_EQ(sentAndClosed.send("1:2:11", 6), sf::Socket::Done);
+        sentAndClosed.disconnect();
+        ASSERT_EQ(live.connect(here, settings.port), sf::Socket::Done);
+        std::this_thread::sleep_for(100ms);  // the two ghosts' ends have arrived
+    });
+    server.HandleKey(KeyS, arrivals);
+    ASSERT_EQ(server.State(), NetServer);
     ASSERT_EQ(live.send("3:4:51", 6), sf::Socket::Done);
-    char buffer[16];
-    std::size_t count = 0;
-    ASSERT_EQ(accepted.receive(buffer, sizeof buffer, count), sf::Socket::Done);
-    EXPECT_EQ(std::string(buffer, count), "3:4:51");
+    EXPECT_EQ(server.Exchange("5:6:13"), "3:4:51");
+    EXPECT_EQ(ReceiveFrom(live), "5:6:13");
+}
+
+TEST(NetworkWaits, WatchCallsOffEachWaitAndTheCopyStops) {
+    enum class Wait { Accept, Connect, Exchange };
+    for (const Wait wait : {Wait::Accept, Wait::Connect, Wait::Exchange}) {
+        const int name = static_cast<int>(wait);
+        SilentServer silent;
+        NetSettings settings;
+        settings.port = wait == Wait::Connect ? silent.port : FreePort();
+        settings.connectLimit = 10s;
+        settings.silenceLimit = 10s;
+        Network network(settings);
+        std::unique_ptr<sf::TcpSocket> peer;
+        if (wait == Wait::Exchange) {
+            peer = RawPeerOf(network, settings.port);
+            ASSERT_EQ(network.State(), NetServer);
+        }
+        CountingWatch watch(3);
+        const Millis took = Timed([&] {
+            if (wait == Wait::Exchange)
+                EXPECT_EQ(network.Exchange("1:2:3", watch), "");
+            else
+                network.HandleKey(wait == Wait::Accept ? KeyS : KeyC, watch);
+        });
+        EXPECT_EQ(watch.checks, 3) << name;
+        EXPECT_LT(took, 2000ms) << name;
+        EXPECT_EQ(network.State(), NetStopped) << name;
+        if (peer) {
+            EXPECT_EQ(ReceiveFrom(*peer), "1:2:3");
+            EXPECT_EQ(ReceiveFrom(*peer), "") << "the connection is closed";
+        }
+    }
+}
+
+// Called off, the server is stopped as after A: it no longer listens, and the next S does.
+TEST(NetworkWaits, ServerCalledOffStopsListeningUntilTheNextS) {
+    NetSettings settings;
+    settings.port = FreePort();
+    Network server(settings);
+    CountingWatch watch(2);
+    server.HandleKey(KeyS, watch);
+    ASSERT_EQ(server.State(), NetStopped);
+    sf::TcpSocket client;
+    EXPECT_NE(client.connect(sf::IpAddress::LocalHost, settings.port, sf::seconds(1)),
+              sf::Socket::Done);
+    const auto peer = RawPeerOf(server, settings.port);
+    EXPECT_EQ(server.State(), NetServer);
+}
+
+TEST(NetworkWaits, SilentPeerIsGoneAfterTheLimitAndEveryLaterExchangeIsEmptyAtOnce) {
+    NetSettings settings;
+    settings.silenceLimit = 300ms;
+    settings.port = FreePort();
+    Network server(settings);
+    auto peer = RawPeerOf(server, settings.port);
+    ASSERT_FALSE(HasFailure());
+
+    CountingWatch watch;
+    std::string reply = "unset";
+    const Millis took = Timed([&] { reply = server.Exchange("655:418:14", watch); });
+    EXPECT_EQ(reply, "");
+    EXPECT_GE(took, 300ms);
+    EXPECT_LT(took, 2000ms) << "the silence was not given up at its limit";
+    EXPECT_GE(watch.checks, 3);
+    EXPECT_EQ(ReceiveFrom(*peer), "655:418:14");
+    EXPECT_EQ(ReceiveFrom(*peer), "") << "the silent peer's connection is closed";
+
+    // Even a record sent now is too late: the connection is gone.
+    peer->send("8:8:8", 5);
+    for (int frame = 0; frame < 5; ++frame) {
+        CountingWatch after;
+        EXPECT_EQ(server.Exchange("655:418:14", after), "");
+        EXPECT_EQ(after.checks, 0) << "an empty reply waited";
+    }
+    EXPECT_EQ(server.State(), NetServer) << "stays connected until A";
+    server.HandleKey(KeyA);
+    EXPECT_EQ(server.State(), NetStopped);
+}
+
+TEST(NetworkWaits, SlowPeerWithinTheLimitIsWaitedFor) {
+    NetSettings settings;
+    settings.silenceLimit = 2000ms;
+    settings.port = FreePort();
+    Network server(settings);
+    auto peer = RawPeerOf(server, settings.port);
+    ASSERT_FALSE(HasFailure());
+    auto late = std::async(std::launch::async, [&peer] {
+        std::this_thread::sleep_for(300ms);
+        return peer->send("7:7:7", 5);
+    });
+    CountingWatch watch;
+    EXPECT_EQ(server.Exchange("1:1:1", watch), "7:7:7");
+    EXPECT_EQ(late.get(), sf::Socket::Done);
+    EXPECT_GE(watch.checks, 3) << "the player was not asked while it waited";
+
+    // A record already there is taken without a wait.
+    ASSERT_EQ(peer->send("9:9:9", 5), sf::Socket::Done);
+    std::this_thread::sleep_for(50ms);
+    CountingWatch idle;
+    EXPECT_EQ(server.Exchange("2:2:2", idle), "9:9:9");
+    EXPECT_EQ(idle.checks, 0);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <sstream>
+#include <thread>
 
 #include "common/KeyCodes.h"
 #include "scene/Scene.h"
+#include "support/FreePort.h"
 #include "support/ScriptedEvents.h"
 #include "support/TestWindow.h"
 
@@ -145,6 +149,126 @@ TEST_F(SceneTest, HeroWalkingThroughADoorWalksOnInTheNextScene) {
     EXPECT_EQ(home->Hero().State(), StandDown);
     EXPECT_FALSE(home->Net().IsConnected());
     EXPECT_FALSE(home->NetConsole().IsOpen());
+}
+
+// The Scene's network waits as the server for a client that never comes, or for the record
+// of a peer that never sends one; the scripted player acts while it waits.
+class SceneWaitTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        net_.port = FreePort();
+    }
+
+    std::unique_ptr<Scene> MakeScene(LevelId level) {
+        auto scene = std::make_unique<Scene>(GameImages(), trace_, net_);
+        scene->LoadLevel(TestWindow(), GameImages(), level);
+        return scene;
+    }
+
+    // Frame by frame KeyInput, and that no wait outlasted the scripted player.
+    std::int32_t Frame(Scene& scene, ScriptedEvents& events) {
+        scene.Update(TestWindow(), events);
+        EXPECT_FALSE(events.overrun) << "a wait the player could not end";
+        return scene.KeyInput();
+    }
+
+    // Connects the Scene as the server: S in one frame, and a bare socket that keeps trying
+    // until the Scene listens. The peer's first record gives the companion state 51.
+    std::unique_ptr<sf::TcpSocket> ConnectedPeer(Scene& scene) {
+        auto peer = std::make_unique<sf::TcpSocket>();
+        auto connecting = std::async(std::launch::async, [&peer, port = net_.port] {
+            for (int i = 0; i < 300; ++i) {
+                if (peer->connect(sf::IpAddress::LocalHost, port) == sf::Socket::Done)
+                    return peer->send("8:8:51", 6) == sf::Socket::Done;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            return false;
+        });
+        ScriptedEvents events;
+        events.Press(sf::Keyboard::S);
+        Frame(scene, events);
+        EXPECT_TRUE(connecting.get());
+        EXPECT_EQ(scene.Net().State(), NetServer);
+        EXPECT_EQ(trace_.str(), "51\n");
+        return peer;
+    }
+
+    NetSettings net_;
+};
+
+TEST_F(SceneWaitTest, CloseRequestEndsTheServersWaitAndLaterKeysStayInOrder) {
+    auto scene = MakeScene(LevelHome);
+    events_.Press(sf::Keyboard::S)
+        .WhileWaiting()
+        .Press(sf::Keyboard::Left)
+        .CloseRequest()
+        .Press(sf::Keyboard::Right);
+    EXPECT_EQ(Frame(*scene, events_), KeyS);
+    EXPECT_TRUE(events_.closed);
+    EXPECT_EQ(scene->Net().State(), NetStopped);
+    EXPECT_EQ(Frame(*scene, events_), KeyRight) << "Left, then Right";
+    EXPECT_EQ(events_.checks, 1);
+}
+
+TEST_F(SceneWaitTest, AEndsTheServersWaitAndTheKeysComeInOrderTwoAFrame) {
+    auto scene = MakeScene(LevelHome);
+    events_.Press(sf::Keyboard::S)
+        .WhileWaiting()
+        .Press(sf::Keyboard::Left)
+        .Release(sf::Keyboard::Left)
+        .Press(sf::Keyboard::Down)
+        .Press(sf::Keyboard::A)
+        .Release(sf::Keyboard::A);
+    EXPECT_EQ(Frame(*scene, events_), KeyS);
+    EXPECT_FALSE(events_.closed);
+    EXPECT_EQ(scene->Net().State(), NetStopped);
+    EXPECT_EQ(Frame(*scene, events_), -KeyLeft);
+    EXPECT_EQ(Frame(*scene, events_), KeyA);
+    EXPECT_EQ(Frame(*scene, events_), -KeyA);
+    EXPECT_EQ(Frame(*scene, events_), -KeyA);
+    EXPECT_EQ(events_.checks, 1) << "one wait only";
+}
+
+TEST_F(SceneWaitTest, APressedDuringAWaitAlsoEndsTheWaitsBeforeItIsRead) {
+    // The S released during the wait is the key of the next frame, which would wait again.
+    auto scene = MakeScene(LevelHome);
+    events_.Press(sf::Keyboard::S)
+        .WhileWaiting()
+        .Press(sf::Keyboard::X)
+        .Release(sf::Keyboard::S)
+        .Press(sf::Keyboard::A);
+    EXPECT_EQ(Frame(*scene, events_), KeyS);
+    EXPECT_EQ(Frame(*scene, events_), -KeyS);
+    EXPECT_EQ(events_.checks, 2);
+    EXPECT_EQ(scene->Net().State(), NetStopped);
+    EXPECT_EQ(Frame(*scene, events_), KeyA);
+}
+
+TEST_F(SceneWaitTest, EndingAnExchangesWaitStopsTheCopyWithoutARecord) {
+    for (const bool closing : {false, true}) {
+        trace_.str("");
+        auto scene = MakeScene(LevelHome);
+        auto peer = ConnectedPeer(*scene);
+        ASSERT_FALSE(HasFailure());
+
+        ScriptedEvents events;  // the peer is silent from now on
+        events.WhileWaiting();
+        if (closing)
+            events.CloseRequest();
+        else
+            events.Press(sf::Keyboard::A);
+        Frame(*scene, events);
+        EXPECT_EQ(events.closed, closing);
+        EXPECT_EQ(scene->Net().State(), NetStopped) << closing;
+        EXPECT_EQ(trace_.str(), "51\n") << "the companion took no record: " << closing;
+
+        char buffer[64];
+        std::size_t count = 0;
+        EXPECT_EQ(peer->receive(buffer, sizeof buffer, count), sf::Socket::Done);
+        EXPECT_EQ(peer->receive(buffer, sizeof buffer, count), sf::Socket::Disconnected)
+            << "the connection is closed: " << closing;
+    }
 }
 
 }  // namespace

@@ -3,40 +3,66 @@
 #include <SFML/Window/Event.hpp>
 #include <deque>
 
-#include "scene/EventReader.h"
+#include "scene/EventSource.h"
 
-// An event queue filled by the test, standing in for the window's own.
+// An event queue filled by the test, standing in for the window's own. Events scripted after
+// WhileWaiting() arrive only once the game waits on the network, at its first look. A wait
+// that asks more than CheckLimit times is called off and marked as overrun, so that a wait
+// the player could not end fails the test instead of hanging it.
 class ScriptedEvents : public ostrelvale::EventSource {
 public:
-    bool PollEvent(sf::Event& event) override {
+    ScriptedEvents& Press(sf::Keyboard::Key key) { return Key(sf::Event::KeyPressed, key); }
+    ScriptedEvents& Release(sf::Keyboard::Key key) { return Key(sf::Event::KeyReleased, key); }
+    ScriptedEvents& CloseRequest() { return Push(sf::Event::Closed); }
+    ScriptedEvents& MouseMove() { return Push(sf::Event::MouseMoved); }
+    ScriptedEvents& WhileWaiting() {
+        scripting_ = &arriving;
+        return *this;
+    }
+
+    static constexpr int CheckLimit = 100;
+
+    ostrelvale::WaitVerdict Check() override {
+        if (++checks > CheckLimit) {
+            overrun = true;
+            return ostrelvale::WaitVerdict::GiveUp;
+        }
+        pending.insert(pending.end(), arriving.begin(), arriving.end());
+        arriving.clear();
+        return EventSource::Check();
+    }
+
+    std::deque<sf::Event> pending;   // the window's own queue
+    std::deque<sf::Event> arriving;  // what comes during the next wait
+    bool closed = false;
+    int checks = 0;  // how often a wait asked
+    bool overrun = false;
+
+protected:
+    bool PollOwnEvent(sf::Event& event) override {
         if (pending.empty()) return false;
         event = pending.front();
         pending.pop_front();
         return true;
     }
     // What was pending when the close came is still delivered, as the game window does.
-    void Close() override { closed = true; }
-
-    ScriptedEvents& Press(sf::Keyboard::Key key) { return Key(sf::Event::KeyPressed, key); }
-    ScriptedEvents& Release(sf::Keyboard::Key key) { return Key(sf::Event::KeyReleased, key); }
-    ScriptedEvents& CloseRequest() { return Push(sf::Event::Closed); }
-    ScriptedEvents& MouseMove() { return Push(sf::Event::MouseMoved); }
-
-    std::deque<sf::Event> pending;
-    bool closed = false;
+    void CloseWindow() override { closed = true; }
+    bool IsOpen() const override { return !closed; }
 
 private:
     ScriptedEvents& Key(sf::Event::EventType type, sf::Keyboard::Key key) {
         sf::Event event{};
         event.type = type;
         event.key.code = key;
-        pending.push_back(event);
+        scripting_->push_back(event);
         return *this;
     }
     ScriptedEvents& Push(sf::Event::EventType type) {
         sf::Event event{};
         event.type = type;
-        pending.push_back(event);
+        scripting_->push_back(event);
         return *this;
     }
+
+    std::deque<sf::Event>* scripting_ = &pending;
 };

@@ -1,0 +1,240 @@
+// Lockstep over a slow link: the frame rate of two connected copies' loops when every record
+// takes a one-way delay to reach the other side, next to the same loops alone and next to the
+// rate lockstep allows. The copies are two Networks on two threads; the link is delay_relay,
+// a process between them that holds each chunk for the delay.
+//
+// What lockstep allows: both copies send their record for frame k at the start of that frame
+// and wait for the other's record for frame k. With the window's frame limit (sleep what is
+// left of 1/30 s since the last display) and w the work of a frame, the copy whose frame k
+// starts at a, the other's at b, displays at max(a + 1/30 s, b + w + d). Two copies that start
+// within 1/30 s - w - d of each other stay so, at 30 frames a second, as long as w + d is at
+// most 1/30 s; past that, the two start times swap places frame after frame and each frame
+// lasts w + d on average. So: frames per second = min(30, 1 / (w + d)). The delay counts once,
+// not twice, because the two records cross on the link instead of answering each other.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <SFML/System/Clock.hpp>
+#include <SFML/System/Sleep.hpp>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <utility>
+
+#include "common/KeyCodes.h"
+#include "common/PositionMessage.h"
+#include "net/Network.h"
+
+namespace {
+
+using namespace ostrelvale;
+using namespace std::chrono_literals;
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int DelaysMs[] = {0, 5, 10, 20, 30, 40, 60};
+constexpr unsigned FrameLimit = 30;
+// About what one game frame costs the CPU (frame_bench), half before the exchange (input,
+// movement), half after (drawing).
+constexpr auto FrameWork = 2000us;
+constexpr int WarmupFrames = 10;
+constexpr int MeasuredFrames = 90;
+constexpr unsigned WatchdogSeconds = 180;
+
+// The window's frame limit, as the window library does it: sleeps what is left of the frame's
+// time since the last display.
+class FrameLimiter {
+public:
+    void Display() {
+        sf::sleep(sf::seconds(1.f / FrameLimit) - clock_.getElapsedTime());
+        clock_.restart();
+    }
+
+private:
+    sf::Clock clock_;
+};
+
+// Keeps the CPU busy for a while, as a frame's work does.
+void Work(std::chrono::microseconds span) {
+    const Clock::time_point end = Clock::now() + span;
+    while (Clock::now() < end) {
+    }
+}
+
+// The frames of one copy: work, the exchange, work, the display. Returns the frames per second
+// over the frames after the warm-up. A connected copy stops after its last frame, which frees
+// the other should it still wait for a record that will not come.
+double RunFrames(Network* network) {
+    FrameLimiter limiter;
+    Clock::time_point start;
+    for (int frame = 0; frame < WarmupFrames + MeasuredFrames; ++frame) {
+        if (frame == WarmupFrames) start = Clock::now();
+        Work(FrameWork / 2);
+        const std::string record =
+            PositionMessage::Format(655.f, 418.f + static_cast<float>(frame % 2), 14);
+        if (network) PositionMessage::Parse(network->Exchange(record));
+        Work(FrameWork / 2);
+        limiter.Display();
+    }
+    const double rate =
+        MeasuredFrames / std::chrono::duration<double>(Clock::now() - start).count();
+    if (network) network->HandleKey(KeyA);
+    return rate;
+}
+
+// Two threads that both wait at the line until both got there.
+class StartLine {
+public:
+    void Arrive() {
+        arrived_.fetch_add(1);
+        while (arrived_.load() < 2) std::this_thread::yield();
+    }
+
+private:
+    std::atomic<int> arrived_{0};
+};
+
+// Runs the two loops at once; the first gets the server's rate, the second the client's.
+void RunBoth(Network* server, Network* client, double& serverRate, double& clientRate) {
+    StartLine line;
+    std::thread other([&] {
+        line.Arrive();
+        clientRate = RunFrames(client);
+    });
+    line.Arrive();
+    serverRate = RunFrames(server);
+    other.join();
+}
+
+// Two loopback ports that nothing listens on just now, and that differ.
+std::pair<unsigned short, unsigned short> FreePorts() {
+    int probes[2];
+    unsigned short ports[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        probes[i] = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (bind(probes[i], reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            getsockname(probes[i], reinterpret_cast<sockaddr*>(&address), &size) == 0)
+            ports[i] = ntohs(address.sin_port);
+    }
+    close(probes[0]);
+    close(probes[1]);
+    return {ports[0], ports[1]};
+}
+
+// Gives a wait up after a few seconds, so that a link that never comes up ends the run.
+class Deadline : public WaitWatch {
+public:
+    WaitVerdict Check() override {
+        return Clock::now() < end_ ? WaitVerdict::KeepWaiting : WaitVerdict::GiveUp;
+    }
+
+private:
+    Clock::time_point end_ = Clock::now() + 10s;
+};
+
+// Starts delay_relay between the two ports and waits until it listens.
+pid_t StartRelay(unsigned short listenPort, unsigned short targetPort, int delayMs) {
+    // Made before the fork: the child of a program with threads may not allocate.
+    const std::string listen = std::to_string(listenPort);
+    const std::string target = std::to_string(targetPort);
+    const std::string delay = std::to_string(delayMs);
+    int ends[2];
+    if (pipe(ends) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(ends[1], STDOUT_FILENO);
+        close(ends[0]);
+        close(ends[1]);
+        execl(DELAY_RELAY, "delay_relay", listen.c_str(), target.c_str(), delay.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[1]);
+    char ready[7] = {};
+    std::size_t got = 0;
+    ssize_t count = 1;
+    while (got < 6 && count > 0) {
+        count = read(ends[0], ready + got, 6 - got);
+        if (count > 0) got += static_cast<std::size_t>(count);
+    }
+    close(ends[0]);
+    const bool listening = std::string(ready) == "ready\n";
+    if (!listening && child > 0) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        std::fprintf(stderr, "delayed_lockstep_bench: delay_relay did not start (status %d)\n",
+                     status);
+    }
+    return listening ? child : -1;
+}
+
+// Both loops connected through the relay with the delay; false when the link did not come up.
+bool RunDelayed(int delayMs, double& serverRate, double& clientRate) {
+    NetSettings serverSettings, clientSettings;
+    std::tie(serverSettings.port, clientSettings.port) = FreePorts();
+    Network server(serverSettings), client(clientSettings);
+    Deadline serverDeadline, clientDeadline;
+    std::thread accepting([&] { server.HandleKey(KeyS, serverDeadline); });
+    const pid_t relay = StartRelay(clientSettings.port, serverSettings.port, delayMs);
+    if (relay > 0) client.HandleKey(KeyC, clientDeadline);
+    accepting.join();
+    const bool connected = relay > 0 && server.IsConnected() && client.IsConnected();
+    if (connected) RunBoth(&server, &client, serverRate, clientRate);
+    server.HandleKey(KeyA);
+    client.HandleKey(KeyA);
+    if (relay > 0) waitpid(relay, nullptr, 0);
+    return connected;
+}
+
+void TimedOut(int) {
+    static const char message[] = "delayed_lockstep_bench: timed out\n";
+    [[maybe_unused]] const ssize_t written = write(2, message, sizeof message - 1);
+    _exit(2);
+}
+
+}  // namespace
+
+int main() {
+    std::signal(SIGALRM, TimedOut);
+    alarm(WatchdogSeconds);
+
+    double soloServer = 0.0, soloClient = 0.0;
+    RunBoth(nullptr, nullptr, soloServer, soloClient);
+    const double workMs = std::chrono::duration<double, std::milli>(FrameWork).count();
+    std::printf(
+        "delayed_lockstep_bench: two copies' loops at %u frames/s with %.1f ms of work a frame, "
+        "one record each way per frame through a relay that holds every chunk for the one-way "
+        "delay; %d frames per delay after %d warm-up frames\n",
+        FrameLimit, workMs, MeasuredFrames, WarmupFrames);
+    std::printf("solo: server %.2f frames/s, client %.2f frames/s\n\n", soloServer, soloClient);
+    std::printf("%9s %10s %10s %10s %14s %12s %12s %17s\n", "delay", "expected", "server", "client",
+                "expected/solo", "server/solo", "client/solo", "slower/expected");
+    int status = 0;
+    for (const int delayMs : DelaysMs) {
+        double serverRate = 0.0, clientRate = 0.0;
+        if (!RunDelayed(delayMs, serverRate, clientRate)) {
+            std::fprintf(stderr, "delayed_lockstep_bench: no link with a %d ms delay\n", delayMs);
+            status = 1;
+            continue;
+        }
+        const double expected =
+            std::min(static_cast<double>(FrameLimit), 1000.0 / (workMs + delayMs));
+        std::printf("%6d ms %10.2f %10.2f %10.2f %14.3f %12.3f %12.3f %17.3f\n", delayMs, expected,
+                    serverRate, clientRate, expected / FrameLimit, serverRate / soloServer,
+                    clientRate / soloClient, std::min(serverRate, clientRate) / expected);
+    }
+    return status;
+}

@@ -1,0 +1,112 @@
+#include "app/Options.h"
+
+#include <optional>
+#include <sstream>
+#include <string_view>
+
+#include "app/Version.h"
+
+namespace ostrelvale {
+
+namespace {
+
+constexpr char Command[] = "ostrelvale";
+
+// A whole number from 1 to 65535, digits only.
+std::optional<unsigned short> PortOf(std::string_view text) {
+    if (text.empty() || text.size() > 5) return std::nullopt;
+    unsigned value = 0;
+    for (const char digit : text) {
+        if (digit < '0' || digit > '9') return std::nullopt;
+        value = value * 10 + static_cast<unsigned>(digit - '0');
+    }
+    if (value < 1 || value > 65535) return std::nullopt;
+    return static_cast<unsigned short>(value);
+}
+
+}  // namespace
+
+Options Options::Refused(const std::string& problem) {
+    Options options;
+    options.action_ = Action::Refuse;
+    options.complaint_ = std::string(Command) + ": " + problem + " (see '" + Command + " --help')";
+    return options;
+}
+
+Options Options::Parse(int argc, const char* const argv[]) {
+    Options options;
+    std::optional<std::string> host;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            options.action_ = Action::ShowHelp;
+            return options;
+        }
+        if (argument == "--version") {
+            options.action_ = Action::ShowVersion;
+            return options;
+        }
+        // --connect HOST and --port N, or --connect=HOST and --port=N.
+        const std::string_view name = argument.substr(0, argument.find('='));
+        if (name == "--connect" || name == "--port") {
+            std::string value;
+            if (name.size() < argument.size()) {
+                value = argument.substr(name.size() + 1);
+            } else if (i + 1 < argc && (name == "--port" || argv[i + 1][0] != '-')) {
+                value = argv[++i];
+            } else {
+                return Refused("option " + std::string(name) + " needs a value");
+            }
+            if (name == "--port") {
+                const std::optional<unsigned short> port = PortOf(value);
+                if (!port)
+                    return Refused("port '" + value + "' is not a whole number from 1 to 65535");
+                options.net_.port = *port;
+            } else if (value.empty()) {
+                return Refused("option --connect needs a host");
+            } else {
+                host = value;
+            }
+            continue;
+        }
+        if (argument.size() > 1 && argument[0] == '-')
+            return Refused("unknown option '" + std::string(argument) + "'");
+        return Refused("unexpected argument '" + std::string(argument) + "'");
+    }
+    if (host) {
+        const sf::IpAddress address(*host);
+        if (address == sf::IpAddress::None) return Refused("cannot resolve host '" + *host + "'");
+        options.net_.serverAddress = address;
+    }
+    return options;
+}
+
+std::string Options::Usage() {
+    const NetSettings defaults;
+    std::ostringstream usage;
+    usage << "Usage: " << Command << " [--connect HOST] [--port N]\n"
+          << "       " << Command << " --help | --version\n"
+          << "\n"
+          << "A top-down tile game for one player, or two on one or two computers.\n"
+          << "\n"
+          << "Options:\n"
+          << "  --connect HOST  the server that C connects to: an IPv4 address or a host\n"
+          << "                  name (default " << defaults.serverAddress << ", this computer)\n"
+          << "  --port N        the TCP port that S listens on and C connects to, a whole\n"
+          << "                  number from 1 to 65535 (default " << defaults.port << ")\n"
+          << "  --help          print this help and exit\n"
+          << "  --version       print the name and the version and exit\n"
+          << "\n"
+          << "Keys:\n"
+          << "  arrow keys      walk\n"
+          << "  S               wait for the other copy as the server\n"
+          << "  C               connect to the other copy as the client\n"
+          << "  A               stop the connection, or a wait for one\n";
+    return usage.str();
+}
+
+std::string Options::VersionLine() {
+    return std::string(ProgramName) + " " + ProgramVersion;
+}
+
+}  // namespace ostrelvale

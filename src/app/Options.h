@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "net/NetSettings.h"
+
+namespace ostrelvale {
+
+// The command line: --connect HOST, --port N, --help, --version. A host name is resolved here,
+// once, so that a name that cannot be resolved is refused before any window opens.
+class Options {
+public:
+    enum class Action { Play, ShowHelp, ShowVersion, Refuse };
+
+    // argv[0] is the program. --help and --version end the reading.
+    static Options Parse(int argc, const char* const argv[]);
+
+    Action What() const { return action_; }
+    // The connection's settings, for Play.
+    const NetSettings& Net() const { return net_; }
+    // One line for standard error, for Refuse: what is wrong and where to find the usage.
+    const std::string& Complaint() const { return complaint_; }
+
+    static std::string Usage();
+    static std::string VersionLine();
+
+private:
+    static Options Refused(const std::string& problem);
+
+    Action action_ = Action::Play;
+    NetSettings net_;
+    std::string complaint_;
+};
+
+}  // namespace ostrelvale

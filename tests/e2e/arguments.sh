@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The command line, through the real binary and without a display: help and the version exit 0,
+# a good command line goes on to look for the display (status 1 here, where there is none), and
+# a bad one is refused with status 2 and one line on standard error that names what is wrong.
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/netns.sh"
+: "${PROGRAM_VERSION:?}"
+
+# A host name is looked up in a namespace of the test's own, with nothing but loopback: the
+# name must not be asked of any server outside this machine.
+netns_require
+lookup=ostrelvale-$$-lookup
+NETNS_NAMES+=("$lookup")
+ip netns add "$lookup" && ip -n "$lookup" link set lo up || fail "no namespace for the lookups"
+
+checked=0
+# row STATUS STREAM TEXT ARGUMENT...: the game run with the arguments ends with STATUS and
+# writes one line to STREAM (out or err) that contains TEXT, and nothing to the other stream;
+# for status 0, TEXT is any line of standard output, which may have several.
+row() {
+    local status=$1 stream=$2 text=$3 got=0
+    shift 3
+    ip netns exec "$lookup" env -u DISPLAY "$GAME" "$@" >"$WORK/args.out" 2>"$WORK/args.err" ||
+        got=$?
+    local where="[$*]"
+    [ "$got" -eq "$status" ] || fail "$where: status $got, not $status: $(cat "$WORK/args.err")"
+    local quiet=out
+    [ "$stream" = out ] && quiet=err
+    [ ! -s "$WORK/args.$quiet" ] || fail "$where: std$quiet has $(cat "$WORK/args.$quiet")"
+    grep -qF -- "$text" "$WORK/args.$stream" || fail "$where: no '$text' in $(cat "$WORK/args.$stream")"
+    if [ "$status" -ne 0 ]; then
+        [ "$(wc -l <"$WORK/args.$stream")" -eq 1 ] || fail "$where: not one line: $(cat "$WORK/args.$stream")"
+    fi
+    if [ "$status" -eq 2 ]; then
+        grep -qF -- "ostrelvale --help" "$WORK/args.err" || fail "$where: no hint to --help"
+    fi
+    checked=$((checked + 1))
+}
+
+nodisplay="needs a graphical display"
+badport="is not a whole number from 1 to 65535"
+
+row 0 out "Usage: ostrelvale [--connect HOST] [--port N]" --help
+row 0 out "(default 4567)" -h
+row 0 out "C               connect to the other copy as the client" --port 5000 --help
+row 0 out "Usage:" --help --no-such-option
+row 0 out "$PROGRAM_VERSION" --version
+[ "$(cat "$WORK/args.out")" = "$PROGRAM_VERSION" ] || fail "--version says $(cat "$WORK/args.out")"
+
+row 1 err "$nodisplay"
+row 1 err "$nodisplay" --port 5000
+row 1 err "$nodisplay" --port=1
+row 1 err "$nodisplay" --port 65535
+row 1 err "$nodisplay" --port 04567
+row 1 err "$nodisplay" --connect 127.0.0.1
+row 1 err "$nodisplay" --connect=localhost --port=4568
+row 1 err "$nodisplay" --connect 10.213.0.9 --port 80 --connect localhost
+
+row 2 err "unknown option '--bogus'" --bogus
+row 2 err "unknown option '-x'" -x
+row 2 err "unknown option '--help=yes'" --help=yes
+row 2 err "unexpected argument 'extra'" extra
+row 2 err "unexpected argument 'extra'" --port 5000 extra
+row 2 err "unexpected argument '-'" -
+row 2 err "option --port needs a value" --port
+row 2 err "option --connect needs a value" --connect
+row 2 err "option --connect needs a value" --connect --port 5000
+row 2 err "option --connect needs a host" --connect=
+row 2 err "option --connect needs a host" --connect ""
+row 2 err "port '0' $badport" --port 0
+row 2 err "port '65536' $badport" --port 65536
+row 2 err "port '99999999999999999999' $badport" --port 99999999999999999999
+row 2 err "port '-1' $badport" --port -1
+row 2 err "port '+80' $badport" --port +80
+row 2 err "port '12x' $badport" --port 12x
+row 2 err "port '0x50' $badport" --port 0x50
+row 2 err "port ' 80' $badport" --port " 80"
+row 2 err "port '' $badport" --port=
+row 2 err "port 'abc' $badport" --connect 127.0.0.1 --port abc
+row 2 err "cannot resolve host 'no-such-host.invalid'" --connect no-such-host.invalid
+row 2 err "cannot resolve host 'no-such-host.invalid'" --port 5000 --connect=no-such-host.invalid
+
+echo "PASS: $checked command lines"

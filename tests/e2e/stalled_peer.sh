@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# A peer that stops answering (stopped with SIGSTOP, its connection still open) counts as gone
+# after the silence limit: the other copy then prints one empty line, as when a peer closes,
+# and its hero walks again. Once that peer has been killed, A and S serve again, and a fresh
+# copy connects.
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/netns.sh"
+
+SILENCE_LIMIT=10  # seconds, the game's own
+
+netns_require
+make_cable net ns_a ns_b
+start_display display_a
+start_display display_b
+work_dir dir
+start_game_in "$ns_a" a "$display_a" "$dir"
+start_game_in "$ns_b" b "$display_b" "$dir" --connect "$net.1"
+find_window window_a "$display_a"
+find_window window_b "$display_b"
+
+tap "$display_a" s
+tap "$display_b" c
+hold "$display_b" Right 1
+within 10 trace_ends a "11 51 " || fail "a saw: $(cat "$WORK/a.out")"
+
+kill -STOP "$GAME_PID_b"
+stopped=$(now_ms)
+within $((SILENCE_LIMIT + 4)) trace_ends a "11 51  " ||
+    fail "no empty line within the limit; a saw: $(cat "$WORK/a.out")"
+waited=$(($(now_ms) - stopped))
+echo "a gave the stalled peer up after $waited ms"
+[ "$waited" -ge $((SILENCE_LIMIT * 1000 - 1000)) ] || fail "a gave up after only $waited ms"
+screen_changes "$display_a" "$window_a" 1 Right || fail "a's hero does not walk"
+trace_ends a "11 51  " || fail "more lines after the empty one: $(cat "$WORK/a.out")"
+
+{ kill -KILL "$GAME_PID_b" && wait "$GAME_PID_b"; } 2>/dev/null || true
+tap "$display_a" a
+tap "$display_a" s
+start_display display_c
+start_game_in "$ns_b" c "$display_c" "$dir" --connect "$net.1"
+find_window window_c "$display_c"
+tap "$display_c" c
+hold "$display_c" Down 1
+within 10 trace_ends a "13 53 " || fail "a did not see the fresh copy: $(cat "$WORK/a.out")"
+hold "$display_a" Left 1
+within 10 trace_ends c "12 52 " || fail "c saw: $(cat "$WORK/c.out")"
+
+close_window "$display_a" "$window_a" "$GAME_PID_a"
+close_window "$display_c" "$window_c" "$GAME_PID_c"
+echo PASS

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Two computers: each copy in a network namespace of its own, joined to the other by a cable;
+# one serves on a port given on its command line, the other connects to it by name with
+# --connect, and each sees the other's hero walk.
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/netns.sh"
+
+netns_require
+make_cable net ns_a ns_b
+name_host "$ns_b" serving-copy "$net.1"
+start_display display_a
+start_display display_b
+work_dir dir
+start_game_in "$ns_a" a "$display_a" "$dir" --port 5678
+start_game_in "$ns_b" b "$display_b" "$dir" --connect serving-copy --port 5678
+find_window window_a "$display_a"
+find_window window_b "$display_b"
+
+tap "$display_a" s
+tap "$display_b" c
+hold "$display_b" Right 1
+within 10 trace_ends a "11 51 " || fail "a saw: $(cat "$WORK/a.out")"
+hold "$display_a" Down 1
+within 10 trace_ends b "13 53 " || fail "b saw: $(cat "$WORK/b.out")"
+
+# Both really spoke over the cable: b's connection goes to a's address.
+ip netns exec "$ns_b" ss -tn state established "dst $net.1:5678" | grep -q "$net.2:" ||
+    fail "no connection from $net.2 to $net.1:5678"
+
+tap "$display_b" a
+tap "$display_a" a
+close_window "$display_a" "$window_a" "$GAME_PID_a"
+close_window "$display_b" "$window_b" "$GAME_PID_b"
+echo PASS
