@@ -117,3 +117,20 @@ closes_within() {
     DISPLAY=$2 "$SEND_CLOSE" "$3"
     exits_within "$1" "$4"
 }
+
+# connect_copies DIR A_OPTIONS B_OPTIONS: copy a in ns_a on display_a serves and copy b in
+# ns_b on display_b connects, each started with its options (split on blanks); b's hero then
+# walks right until a's trace shows it walk and stand.
+connect_copies() {
+    local dir=$1
+    # shellcheck disable=SC2086 # the options are words on purpose
+    start_game_in "$ns_a" a "$display_a" "$dir" $2
+    # shellcheck disable=SC2086
+    start_game_in "$ns_b" b "$display_b" "$dir" $3
+    find_window window_a "$display_a"
+    find_window window_b "$display_b"
+    tap "$display_a" s
+    tap "$display_b" c
+    hold "$display_b" Right 1
+    within 10 trace_ends a "11 51 " || fail "a saw: $(cat "$WORK/a.out")"
+}

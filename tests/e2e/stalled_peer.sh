@@ -13,15 +13,7 @@ make_cable net ns_a ns_b
 start_display display_a
 start_display display_b
 work_dir dir
-start_game_in "$ns_a" a "$display_a" "$dir"
-start_game_in "$ns_b" b "$display_b" "$dir" --connect "$net.1"
-find_window window_a "$display_a"
-find_window window_b "$display_b"
-
-tap "$display_a" s
-tap "$display_b" c
-hold "$display_b" Right 1
-within 10 trace_ends a "11 51 " || fail "a saw: $(cat "$WORK/a.out")"
+connect_copies "$dir" "" "--connect $net.1"
 
 kill -STOP "$GAME_PID_b"
 stopped=$(now_ms)

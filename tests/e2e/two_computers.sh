@@ -11,15 +11,7 @@ name_host "$ns_b" serving-copy "$net.1"
 start_display display_a
 start_display display_b
 work_dir dir
-start_game_in "$ns_a" a "$display_a" "$dir" --port 5678
-start_game_in "$ns_b" b "$display_b" "$dir" --connect serving-copy --port 5678
-find_window window_a "$display_a"
-find_window window_b "$display_b"
-
-tap "$display_a" s
-tap "$display_b" c
-hold "$display_b" Right 1
-within 10 trace_ends a "11 51 " || fail "a saw: $(cat "$WORK/a.out")"
+connect_copies "$dir" "--port 5678" "--connect serving-copy --port 5678"
 hold "$display_a" Down 1
 within 10 trace_ends b "13 53 " || fail "b saw: $(cat "$WORK/b.out")"
 

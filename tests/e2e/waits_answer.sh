@@ -41,14 +41,7 @@ for wait in server connect; do
 done
 
 # An exchange with a stopped peer: the close comes long before the silence limit.
-start_game_in "$ns_a" a "$display_a" "$dir"
-start_game_in "$ns_b" b "$display_b" "$dir" --connect "$net.1"
-find_window window_a "$display_a"
-find_window window_b "$display_b"
-tap "$display_a" s
-tap "$display_b" c
-hold "$display_b" Right 1
-within 10 trace_ends a "11 51 " || fail "a saw: $(cat "$WORK/a.out")"
+connect_copies "$dir" "" "--connect $net.1"
 kill -STOP "$GAME_PID_b"
 cp "$WORK/a.out" "$WORK/a-before-close.out"
 sleep 1
