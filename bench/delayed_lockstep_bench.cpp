@@ -30,6 +30,7 @@
 #include <tuple>
 #include <utility>
 
+#include "Watchdog.h"
 #include "common/KeyCodes.h"
 #include "common/PositionMessage.h"
 #include "net/Network.h"
@@ -199,17 +200,10 @@ bool RunDelayed(int delayMs, double& serverRate, double& clientRate) {
     return connected;
 }
 
-void TimedOut(int) {
-    static const char message[] = "delayed_lockstep_bench: timed out\n";
-    [[maybe_unused]] const ssize_t written = write(2, message, sizeof message - 1);
-    _exit(2);
-}
-
 }  // namespace
 
 int main() {
-    std::signal(SIGALRM, TimedOut);
-    alarm(WatchdogSeconds);
+    StartWatchdog(WatchdogSeconds);
 
     double soloServer = 0.0, soloClient = 0.0;
     RunBoth(nullptr, nullptr, soloServer, soloClient);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "BenchTable.h"
+#include "Watchdog.h"
 #include "common/KeyCodes.h"
 #include "common/PositionMessage.h"
 #include "net/Network.h"
@@ -194,18 +195,10 @@ bool TimeRawExchanges(std::vector<double>& micros) {
     return micros.size() % TimedExchanges == 0;
 }
 
-void TimedOut(int) {
-    static const char message[] = "lockstep_bench: timed out\n";
-    [[maybe_unused]] const ssize_t written = write(2, message, sizeof message - 1);
-    _exit(2);
-}
-
 }  // namespace
 
 int main() {
-    // A peer that never answers would block an exchange for ever.
-    std::signal(SIGALRM, TimedOut);
-    alarm(WatchdogSeconds);
+    StartWatchdog(WatchdogSeconds);
 
     Network server, client;
 
