@@ -17,7 +17,8 @@ int WriteTone(const char* path, double seconds) {
     if (!file.openFromFile(path, Rate, 1)) return 1;
     std::vector<sf::Int16> samples(static_cast<std::size_t>(seconds * Rate));
     for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<sf::Int16>(12000 * std::sin(2 * M_PI * 440 * static_cast<double>(i) / Rate));
+        samples[i] = static_cast<sf::Int16>(
+            12000 * std::sin(2 * M_PI * 440 * static_cast<double>(i) / Rate));
     file.write(samples.data(), samples.size());
     return 0;
 }
