@@ -30,6 +30,7 @@
 #include <tuple>
 #include <utility>
 
+#include "StartLine.h"
 #include "Watchdog.h"
 #include "common/KeyCodes.h"
 #include "common/PositionMessage.h"
@@ -91,18 +92,6 @@ double RunFrames(Network* network) {
     if (network) network->HandleKey(KeyA);
     return rate;
 }
-
-// Two threads that both wait at the line until both got there.
-class StartLine {
-public:
-    void Arrive() {
-        arrived_.fetch_add(1);
-        while (arrived_.load() < 2) std::this_thread::yield();
-    }
-
-private:
-    std::atomic<int> arrived_{0};
-};
 
 // Runs the two loops at once; the first gets the server's rate, the second the client's.
 void RunBoth(Network* server, Network* client, double& serverRate, double& clientRate) {

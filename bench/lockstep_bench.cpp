@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "BenchTable.h"
+#include "StartLine.h"
 #include "Watchdog.h"
 #include "common/KeyCodes.h"
 #include "common/PositionMessage.h"
@@ -72,18 +73,6 @@ double RunFrames(Network* network) {
     }
     return pacer.Rate(Frames);
 }
-
-// Two threads that both wait at the line until both got there.
-class StartLine {
-public:
-    void Arrive() {
-        arrived_.fetch_add(1);
-        while (arrived_.load() < 2) std::this_thread::yield();
-    }
-
-private:
-    std::atomic<int> arrived_{0};
-};
 
 // The server waits on the game's port, the client retries until it gets through.
 bool Connect(Network& server, Network& client) {

@@ -10,11 +10,11 @@ start_display display
 
 # run_spoiled NAME FILE|KIND|REASON...: one run of the game with those files spoiled.
 run_spoiled() {
-    local name=$1 dir spec file kind reason pid
+    local name=$1 dir entry file kind reason pid
     shift
     work_dir dir
-    for spec in "$@"; do
-        IFS='|' read -r file kind reason <<<"$spec"
+    for entry in "$@"; do
+        IFS='|' read -r file kind reason <<<"$entry"
         rm -rf "${dir:?}/$RESOURCE_FOLDER/$file"
         "$SPOIL" "$kind" "$dir/$RESOURCE_FOLDER/$file" || fail "could not make a $kind file"
     done
@@ -27,8 +27,8 @@ run_spoiled() {
     kill -0 "$pid" 2>/dev/null || fail "$name: the game stopped"
     close_window "$display" "$window" "$pid"
 
-    for spec in "$@"; do
-        IFS='|' read -r file kind reason <<<"$spec"
+    for entry in "$@"; do
+        IFS='|' read -r file kind reason <<<"$entry"
         grep -qxF "Ostrelvale: cannot load $(realpath "$dir")/$RESOURCE_FOLDER/$file: $reason" "$WORK/$name.err" ||
             fail "$name: no refusal of $file as $kind"
     done
