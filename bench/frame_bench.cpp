@@ -78,7 +78,7 @@ void OpenWindow(sf::RenderWindow& window) {
 }
 
 // The window's own events first, as the game reads them, then the scripted walk.
-class WalkEvents : public EventSource {
+class WalkEvents : public EventQueue {
 public:
     explicit WalkEvents(sf::Window& window) : window_(window) {}
 

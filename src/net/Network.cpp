@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "common/KeyCodes.h"
-
 namespace ostrelvale {
 
 namespace {
@@ -44,7 +42,7 @@ std::string Network::Exchange(const std::string& message) {
 
 void Network::HandleKey(std::int32_t keyInput, WaitWatch& watch) {
     if (IsConnected()) {
-        if (IsKey(keyInput, KeyA)) Stop();
+        if (IsKey(keyInput, StopKey)) Stop();
         return;
     }
     if (IsKey(keyInput, KeyC)) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/KeyCodes.h"
 #include "net/Connection.h"
 #include "net/Listener.h"
 #include "net/NetSettings.h"
@@ -28,6 +29,8 @@ constexpr NetState NetServer = 's';
 class Network {
 public:
     static constexpr std::size_t ReceiveLimit = 128;
+    // Stops the connection, and gives up any wait of it when the watch hears it.
+    static constexpr std::int32_t StopKey = KeyA;
 
     explicit Network(const NetSettings& settings = NetSettings{});
     ~Network();

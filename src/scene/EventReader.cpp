@@ -13,7 +13,7 @@ std::int32_t EventReader::KeyCodeOf(sf::Keyboard::Key key) {
     return 0;
 }
 
-bool EventReader::Take(const sf::Event& event, EventSource& events) {
+bool EventReader::Take(const sf::Event& event, EventQueue& events) {
     switch (event.type) {
         case sf::Event::Closed:
             events.Close();
@@ -28,12 +28,12 @@ bool EventReader::Take(const sf::Event& event, EventSource& events) {
     }
 }
 
-void EventReader::PollClose(EventSource& events) {
+void EventReader::PollClose(EventQueue& events) {
     sf::Event event;
     if (events.PollEvent(event)) Take(event, events);
 }
 
-void EventReader::PollKey(EventSource& events) {
+void EventReader::PollKey(EventQueue& events) {
     sf::Event event;
     while (events.PollEvent(event)) {
         if (Take(event, events)) return;

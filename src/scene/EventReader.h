@@ -4,7 +4,7 @@
 #include <SFML/Window/Keyboard.hpp>
 #include <cstdint>
 
-#include "scene/EventSource.h"
+#include "scene/EventQueue.h"
 
 namespace ostrelvale {
 
@@ -14,9 +14,9 @@ namespace ostrelvale {
 class EventReader {
 public:
     // Takes at most one pending event.
-    void PollClose(EventSource& events);
+    void PollClose(EventQueue& events);
     // Takes events until a key event or until none is pending.
-    void PollKey(EventSource& events);
+    void PollKey(EventQueue& events);
     std::int32_t KeyValue() const { return pressed_ ? code_ : -code_; }
 
     // The game's code of a window library key; 0 for keys the library cannot identify, which
@@ -25,7 +25,7 @@ public:
 
 private:
     // True when the event was a key event and is now the most recent one.
-    bool Take(const sf::Event& event, EventSource& events);
+    bool Take(const sf::Event& event, EventQueue& events);
 
     bool pressed_ = true;
     std::int32_t code_ = 0;  // no key event yet: a value no consumer reacts to

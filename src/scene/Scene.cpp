@@ -5,6 +5,7 @@
 #include "common/ResourceFiles.h"
 #include "map/LevelLayout.h"
 #include "scene/ImageSet.h"
+#include "scene/PlayerWatch.h"
 
 namespace ostrelvale {
 
@@ -56,7 +57,7 @@ void Scene::EnableConsole(const ImageSet& images) {
     console_.Open(images[Picture::ConsoleBackground]);
 }
 
-void Scene::Update(sf::RenderTarget& target, EventSource& events) {
+void Scene::Update(sf::RenderTarget& target, EventQueue& events) {
     target.clear(sf::Color::Black);
     // The camera follows the place from before this frame's move: it trails by one step.
     const sf::Vector2f place = hero_.GetPlace();
@@ -67,9 +68,10 @@ void Scene::Update(sf::RenderTarget& target, EventSource& events) {
     keyInput_ = input_.KeyValue();
     hero_.Control(*map_, keyInput_);
     console_.Update(target, keyInput_);
-    network_.HandleKey(keyInput_, events);
+    PlayerWatch watch(events);
+    network_.HandleKey(keyInput_, watch);
     if (network_.IsConnected()) {
-        const std::string reply = network_.Exchange(hero_.MakeMessage(), events);
+        const std::string reply = network_.Exchange(hero_.MakeMessage(), watch);
         // A wait the player gave up stopped the copy, as A does: no record, no companion.
         if (network_.IsConnected()) companion_.ApplyMessage(reply, trace_);
     }

@@ -10,8 +10,8 @@
 #include "net/Console.h"
 #include "net/NetSettings.h"
 #include "net/Network.h"
+#include "scene/EventQueue.h"
 #include "scene/EventReader.h"
-#include "scene/EventSource.h"
 
 namespace ostrelvale {
 
@@ -24,7 +24,7 @@ constexpr LevelId LevelHome = 'i';
 // The game object of one phase: the hero and the companion, the level's map, the input, the
 // network console and the connection. Runs and draws one frame at a time; its trace lines
 // ("Leaving", the companion's new states) go to the stream it is given. While the connection
-// waits within a frame, the frame's event source watches the wait for the player.
+// waits within a frame, a PlayerWatch on the frame's events answers for the player.
 class Scene {
 public:
     Scene(const ImageSet& images, std::ostream& trace, const NetSettings& net = NetSettings{});
@@ -41,7 +41,7 @@ public:
 
     // One frame, drawing included; the caller displays. The camera is set on the target once
     // it has followed the hero. The game takes the events from its window, tests script them.
-    void Update(sf::RenderTarget& target, EventSource& events);
+    void Update(sf::RenderTarget& target, EventQueue& events);
 
     const Character& Hero() const { return hero_; }
     const Character& Companion() const { return companion_; }

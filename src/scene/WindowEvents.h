@@ -2,13 +2,13 @@
 
 #include <SFML/Window/Window.hpp>
 
-#include "scene/EventSource.h"
+#include "scene/EventQueue.h"
 
 namespace ostrelvale {
 
-// The game window as the event source. Lives as long as the window, so events kept during a
+// The game window as the event queue. Lives as long as the window, so events kept during a
 // network wait outlast the frame, and the phase, they came in.
-class WindowEvents : public EventSource {
+class WindowEvents : public EventQueue {
 public:
     explicit WindowEvents(sf::Window& window) : window_(window) {}
 

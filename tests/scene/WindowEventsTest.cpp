@@ -5,6 +5,7 @@
 
 #include "common/KeyCodes.h"
 #include "scene/EventReader.h"
+#include "scene/PlayerWatch.h"
 #include "scene/WindowEvents.h"
 #include "support/x_events.h"
 
@@ -29,9 +30,9 @@ TEST(WindowEvents, KeyBehindACloseRequestReachesTheSameFrame) {
 
 // Asks as a wait does, until the wait is given up or a second has passed: the window takes a
 // moment to receive what was sent to it.
-WaitVerdict CheckUntilGivenUp(EventSource& events) {
+WaitVerdict CheckUntilGivenUp(PlayerWatch& watch) {
     for (int look = 0; look < 20; ++look) {
-        if (events.Check() == WaitVerdict::GiveUp) return WaitVerdict::GiveUp;
+        if (watch.Check() == WaitVerdict::GiveUp) return WaitVerdict::GiveUp;
         sf::sleep(sf::milliseconds(50));
     }
     return WaitVerdict::KeepWaiting;
@@ -45,12 +46,13 @@ TEST(WindowEvents, NetworkWaitHearsTheWindow) {
     while (window.pollEvent(ignored)) {
     }
     WindowEvents events(window);
+    PlayerWatch watch(events);
     EventReader reader;
 
     ASSERT_TRUE(SendKeyPress(window.getSystemHandle(), "Right"));
-    EXPECT_EQ(events.Check(), WaitVerdict::KeepWaiting);
+    EXPECT_EQ(watch.Check(), WaitVerdict::KeepWaiting);
     ASSERT_TRUE(SendKeyPress(window.getSystemHandle(), "a"));
-    EXPECT_EQ(CheckUntilGivenUp(events), WaitVerdict::GiveUp);
+    EXPECT_EQ(CheckUntilGivenUp(watch), WaitVerdict::GiveUp);
     EXPECT_TRUE(window.isOpen());
     reader.PollKey(events);
     EXPECT_EQ(reader.KeyValue(), KeyRight);
@@ -58,9 +60,9 @@ TEST(WindowEvents, NetworkWaitHearsTheWindow) {
     EXPECT_EQ(reader.KeyValue(), KeyA);
 
     ASSERT_TRUE(SendCloseThenRight(window.getSystemHandle()));
-    EXPECT_EQ(CheckUntilGivenUp(events), WaitVerdict::GiveUp);
+    EXPECT_EQ(CheckUntilGivenUp(watch), WaitVerdict::GiveUp);
     EXPECT_FALSE(window.isOpen());
-    EXPECT_EQ(events.Check(), WaitVerdict::GiveUp) << "a closed window waits for nothing";
+    EXPECT_EQ(watch.Check(), WaitVerdict::GiveUp) << "a closed window waits for nothing";
     reader.PollKey(events);
     EXPECT_EQ(reader.KeyValue(), KeyRight);
 }

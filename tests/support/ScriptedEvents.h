@@ -3,13 +3,13 @@
 #include <SFML/Window/Event.hpp>
 #include <deque>
 
-#include "scene/EventSource.h"
+#include "scene/EventQueue.h"
 
 // An event queue filled by the test, standing in for the window's own. Events scripted after
 // WhileWaiting() arrive only once the game waits on the network, at its first look. A wait
-// that asks more than CheckLimit times is called off and marked as overrun, so that a wait
-// the player could not end fails the test instead of hanging it.
-class ScriptedEvents : public ostrelvale::EventSource {
+// that looks more than CheckLimit times is called off as if the window had closed, and marked
+// as overrun, so that a wait the player could not end fails the test instead of hanging it.
+class ScriptedEvents : public ostrelvale::EventQueue {
 public:
     ScriptedEvents& Press(sf::Keyboard::Key key) { return Key(sf::Event::KeyPressed, key); }
     ScriptedEvents& Release(sf::Keyboard::Key key) { return Key(sf::Event::KeyReleased, key); }
@@ -22,14 +22,14 @@ public:
 
     static constexpr int CheckLimit = 100;
 
-    ostrelvale::WaitVerdict Check() override {
+    bool KeepPending() override {
         if (++checks > CheckLimit) {
             overrun = true;
-            return ostrelvale::WaitVerdict::GiveUp;
+            return false;
         }
         pending.insert(pending.end(), arriving.begin(), arriving.end());
         arriving.clear();
-        return EventSource::Check();
+        return EventQueue::KeepPending();
     }
 
     std::deque<sf::Event> pending;   // the window's own queue
