@@ -4,33 +4,35 @@
 
 namespace ostrelvale {
 
-void GameFlow::StartScene(sf::RenderWindow& window, const ImageSet& images, std::ostream& trace,
-                          const NetSettings& net, std::unique_ptr<Scene>& scene, LevelId level) {
-    scene.reset();  // its connection ends before the next Scene begins
-    scene = std::make_unique<Scene>(images, trace, net);
-    scene->LoadLevel(window, images, level);
+GameFlow::GameFlow(sf::RenderWindow& window, const ImageSet& images, std::ostream& trace,
+                   const NetSettings& net)
+    : window_(window), images_(images), trace_(trace), net_(net) {}
+
+void GameFlow::StartScene(LevelId level) {
+    scene_.reset();  // its connection ends before the next Scene begins
+    scene_ = std::make_unique<Scene>(images_, trace_, net_);
+    scene_->LoadLevel(window_, images_, level);
 }
 
-void GameFlow::Run(sf::RenderWindow& window, const ImageSet& images, std::ostream& trace,
-                   std::unique_ptr<Scene>& scene, const Frame& frame, const NetSettings& net) {
-    const auto runFrame = [&] { frame(*scene); };
-    StartScene(window, images, trace, net, scene, LevelStart);
-    RunFrameLoop(window, runFrame, [&] { return scene->ExitTile() != 0; });
+void GameFlow::Run(const Frame& frame) {
+    const auto runFrame = [&] { frame(*scene_); };
+    StartScene(LevelStart);
+    RunFrameLoop(window_, runFrame, [&] { return scene_->ExitTile() != 0; });
 
     // Even when the window closed in the frame that stepped onto a door, the door decides.
-    switch (scene->ExitTile()) {
+    switch (scene_->ExitTile()) {
         case TileDoorNetwork:
-            StartScene(window, images, trace, net, scene, LevelHome);
-            scene->EnableConsole(images);
+            StartScene(LevelHome);
+            scene_->EnableConsole(images_);
             break;
         case TileDoorSolo:
-            StartScene(window, images, trace, net, scene, LevelHome);
+            StartScene(LevelHome);
             break;
         default:
-            window.close();
+            window_.close();
             return;
     }
-    RunFrameLoop(window, runFrame);
+    RunFrameLoop(window_, runFrame);
 }
 
 }  // namespace ostrelvale

@@ -13,23 +13,34 @@ namespace ostrelvale {
 
 // Decides which Scene runs: the start screen until the window closes or the hero stands on a
 // door, then the home map alone (solo door) or with the network console (network door); any
-// other way out ends the game.
+// other way out ends the game. Owns the current Scene; every Scene draws on the window, takes
+// its pictures from the images, writes its trace lines to the trace and connects with the
+// settings. The window, the images and the trace must outlive the flow.
 class GameFlow {
 public:
     // One frame of a Scene, without the display. The game runs Scene::Update on the window;
     // tests script the events.
     using Frame = std::function<void(Scene&)>;
 
-    // scene is the program's current Scene: replaced here, left for the program to destroy.
-    // Every Scene writes its trace lines to trace and connects with the settings net.
-    static void Run(sf::RenderWindow& window, const ImageSet& images, std::ostream& trace,
-                    std::unique_ptr<Scene>& scene, const Frame& frame,
-                    const NetSettings& net = NetSettings{});
+    GameFlow(sf::RenderWindow& window, const ImageSet& images, std::ostream& trace,
+             const NetSettings& net = NetSettings{});
+    GameFlow(const GameFlow&) = delete;
+    GameFlow& operator=(const GameFlow&) = delete;
+
+    // Runs the phases until the game ends. The last Scene stays until the flow is destroyed.
+    void Run(const Frame& frame);
+    // The Scene running now, or last; null before Run.
+    const Scene* CurrentScene() const { return scene_.get(); }
 
 private:
     // Destroys the current Scene first, then makes one on the level.
-    static void StartScene(sf::RenderWindow& window, const ImageSet& images, std::ostream& trace,
-                           const NetSettings& net, std::unique_ptr<Scene>& scene, LevelId level);
+    void StartScene(LevelId level);
+
+    sf::RenderWindow& window_;
+    const ImageSet& images_;
+    std::ostream& trace_;
+    NetSettings net_;
+    std::unique_ptr<Scene> scene_;
 };
 
 }  // namespace ostrelvale

@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-#include "app/GameFlow.h"
 #include "app/Song.h"
 #include "app/Version.h"
 #include "app/WindowIcon.h"
@@ -21,7 +20,7 @@ constexpr unsigned FrameLimit = 30;
 Program::Program(const NetSettings& net)
     : window_(sf::VideoMode(ViewWidth, ViewHeight, 32), ProgramName,
               sf::Style::Resize | sf::Style::Close, sf::ContextSettings(24, 8, 0)),
-      net_(net) {
+      flow_(window_, images_, std::cout, net) {
     window_.setIcon(WindowIcon::Size, WindowIcon::Size, WindowIcon::Pixels());
     window_.setFramerateLimit(FrameLimit);
     // Held keys act through the key state the scene keeps, not through repeated presses.
@@ -32,9 +31,7 @@ Program::Program(const NetSettings& net)
 }
 
 void Program::Run() {
-    GameFlow::Run(
-        window_, images_, std::cout, scene_,
-        [this](Scene& scene) { scene.Update(window_, events_); }, net_);
+    flow_.Run([this](Scene& scene) { scene.Update(window_, events_); });
 }
 
 }  // namespace ostrelvale

@@ -2,18 +2,16 @@
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
-#include <memory>
 
+#include "app/GameFlow.h"
 #include "net/NetSettings.h"
 #include "scene/ImageSet.h"
-#include "scene/Scene.h"
 #include "scene/WindowEvents.h"
 
 namespace ostrelvale {
 
 // Owns everything that lives for the whole run: the window and its events, the pictures, the
-// music, the connection's settings and the current Scene, which the game flow replaces from
-// phase to phase.
+// music, and the game flow with the current Scene, which it replaces from phase to phase.
 class Program {
 public:
     explicit Program(const NetSettings& net);
@@ -24,13 +22,13 @@ public:
     void Run();
 
 private:
-    // Declared in reverse order of destruction: Scene, music, images, events, window.
+    // Declared in reverse order of destruction: the flow with its Scene, music, images,
+    // events, window.
     sf::RenderWindow window_;
     WindowEvents events_{window_};
     ImageSet images_;
     sf::Music music_;
-    NetSettings net_;
-    std::unique_ptr<Scene> scene_;
+    GameFlow flow_;
 };
 
 }  // namespace ostrelvale

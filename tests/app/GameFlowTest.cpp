@@ -57,7 +57,8 @@ protected:
             }
             scene.Update(window_, events);
         };
-        GameFlow::Run(window_, GameImages(), trace_, scene_, frame);
+        flow_.Run(frame);
+        scene_ = flow_.CurrentScene();
     }
 
     // The last place before each door strip, along the row or column that leads onto it.
@@ -66,7 +67,8 @@ protected:
 
     sf::RenderWindow window_{sf::VideoMode(ViewWidth, ViewHeight), "Ostrelvale game flow"};
     std::ostringstream trace_;
-    std::unique_ptr<Scene> scene_;
+    GameFlow flow_{window_, GameImages(), trace_};
+    const Scene* scene_ = nullptr;
     int startFrames_ = 0;
     int homeFrames_ = 0;
     sf::Vector2f homeStart_;
