@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/ResourceFiles.h"
 #include "common/ResourceFolder.h"
 
 namespace fs = std::filesystem;
@@ -14,23 +15,25 @@ namespace {
 
 using namespace ostrelvale;
 
-enum class Expected { Working, Built, Installed };
+// What a candidate folder holds.
+enum class Fill { Absent, Empty, Some, All };
+enum class Place { Working, Built, Usual, Games };
 
 struct Case {
     const char* what;
-    bool workingFolder;  // the working directory has a ressources/ folder
-    bool workingFile;    // ... holding the file
-    bool builtFolder;    // a build tree: ressources/ beside the program
-    bool installedFile;  // the installed folder, found from the program, holds the file
-    const char* prefix;  // where the program's tree lies
-    Expected chosen;
+    const char* programFolder;  // "bin" as cmake --install puts it, "games" as the package does
+    Fill working;               // ressources/ in the working directory
+    Fill built;                 // ressources/ beside the program, as in a build tree
+    Fill usual;                 // share/ostrelvale/ressources/ beside the program's folder
+    Fill games;                 // share/games/ostrelvale/ressources/ beside it
+    Place chosen;
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
     *out << c.what;
 }
 
-// A working directory and an installed tree side by side in a fresh folder.
+// A working directory and a program's tree side by side in a fresh folder.
 class ResourceFolderTest : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
@@ -44,16 +47,28 @@ protected:
     }
 
     fs::path Working() const { return root_ / "elsewhere"; }
-    fs::path Program(const char* prefix) const { return root_ / prefix / "bin" / "ostrelvale"; }
-    fs::path Built(const char* prefix) const {
-        return Program(prefix).parent_path() / "ressources";
+    fs::path Program() const { return root_ / "usr" / GetParam().programFolder / "ostrelvale"; }
+    fs::path Folder(Place place) const {
+        switch (place) {
+            case Place::Working:
+                return Working() / "ressources";
+            case Place::Built:
+                return Program().parent_path() / "ressources";
+            case Place::Usual:
+                return root_ / "usr/share/ostrelvale/ressources";
+            case Place::Games:
+                return root_ / "usr/share/games/ostrelvale/ressources";
+        }
+        return {};
     }
-    fs::path Installed(const char* prefix) const {
-        return (Program(prefix).parent_path() / ResourceFolder::FromProgram).lexically_normal();
-    }
-    static void Touch(const fs::path& file) {
-        fs::create_directories(file.parent_path());
-        std::ofstream(file) << "picture";
+    static void Make(const fs::path& folder, Fill fill) {
+        if (fill == Fill::Absent) return;
+        fs::create_directories(folder);
+        for (std::string_view name : AllResourceFiles()) {
+            if (fill == Fill::Empty) break;
+            std::ofstream(folder / name) << "made by the test";
+            if (fill == Fill::Some) break;
+        }
     }
 
     fs::path root_;
@@ -61,38 +76,37 @@ protected:
 
 constexpr char Name[] = "home.png";
 
-TEST_P(ResourceFolderTest, WorkingDirectoryFirstThenInstalledFolder) {
+TEST_P(ResourceFolderTest, TakesTheFirstPlaceThatHoldsTheGamesFiles) {
     const Case& c = GetParam();
-    if (c.workingFolder) fs::create_directories(Working() / "ressources");
-    if (c.workingFile) Touch(Working() / "ressources" / Name);
-    if (c.builtFolder) Touch(Built(c.prefix) / Name);
-    if (c.installedFile) Touch(Installed(c.prefix) / Name);
+    Make(Folder(Place::Working), c.working);
+    Make(Folder(Place::Built), c.built);
+    Make(Folder(Place::Usual), c.usual);
+    Make(Folder(Place::Games), c.games);
 
-    const ResourceFolder folder(Working(), Program(c.prefix));
-    const fs::path expected = c.chosen == Expected::Working ? Working() / "ressources"
-                              : c.chosen == Expected::Built ? Built(c.prefix)
-                                                            : Installed(c.prefix);
-    EXPECT_EQ(folder.Path(), expected);
-
-    const bool present = c.chosen == Expected::Working ? c.workingFile
-                         : c.chosen == Expected::Built ? true
-                                                       : c.installedFile;
-    EXPECT_EQ(fs::exists(folder.PathOf(Name)), present);
-    EXPECT_EQ(fs::path(folder.PathOf(Name)), expected / Name);
+    const ResourceFolder folder(Working(), Program());
+    EXPECT_EQ(folder.Path(), Folder(c.chosen));
+    EXPECT_EQ(fs::path(folder.PathOf(Name)), Folder(c.chosen) / Name);
 }
+
+constexpr Fill A = Fill::Absent, E = Fill::Empty, S = Fill::Some, F = Fill::All;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResourceFolderTest,
     ::testing::Values(
-        Case{"working folder has the file", true, true, false, true, "usr", Expected::Working},
-        // The working folder wins even without the file: one set of files, never a mix.
-        Case{"working folder lacks the file", true, false, true, true, "usr", Expected::Working},
-        Case{"build tree run from elsewhere", false, false, true, true, "build", Expected::Built},
-        Case{"no working folder", false, false, false, true, "usr", Expected::Installed},
-        Case{"tree moved elsewhere", false, false, false, true, "opt/games/ostrelvale",
-             Expected::Installed},
-        // Nothing anywhere: the installed folder, where the file belongs, is the one named.
-        Case{"neither has the file", false, false, false, false, "usr", Expected::Installed}),
+        Case{"working folder holds the files", "bin", F, A, F, A, Place::Working},
+        Case{"working folder empty", "bin", E, A, F, A, Place::Usual},
+        Case{"working folder lacks some files", "bin", S, A, F, A, Place::Usual},
+        Case{"build tree run from elsewhere", "bin", E, F, A, A, Place::Built},
+        Case{"build tree before installed", "bin", A, F, F, A, Place::Built},
+        Case{"games layout", "games", E, A, A, F, Place::Games},
+        Case{"games layout beside a usual one", "games", A, A, F, F, Place::Usual},
+        // A damaged installed folder is still the one used, so its missing files are named.
+        Case{"installed folder lacks some files", "bin", E, A, S, A, Place::Usual},
+        Case{"only the working folder has some", "bin", S, A, A, A, Place::Working},
+        // Nothing anywhere: the folder where the player would look is the one named.
+        Case{"nothing installed", "bin", E, A, A, A, Place::Usual},
+        Case{"nothing installed, games layout", "games", E, A, A, A, Place::Games},
+        Case{"nothing built", "bin", E, E, A, A, Place::Built}),
     [](const ::testing::TestParamInfo<Case>& tested) {
         std::string name = tested.param.what;
         for (char& c : name)
@@ -100,12 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-// An absolute folder would tie the game to one install prefix.
-TEST(ResourceFolder, InstalledFolderIsRelativeToTheProgram) {
-    EXPECT_TRUE(fs::path(ResourceFolder::FromProgram).is_relative()) << ResourceFolder::FromProgram;
+// Without the program's path only the working directory is left.
+TEST(ResourceFolder, WithoutAProgramItIsTheWorkingDirectorysFolder) {
+    EXPECT_EQ(ResourceFolder("/nowhere", "").Path(), fs::path("/nowhere/ressources"));
 }
 
-// The tests run in the build directory, whose ./ressources/ this run uses.
+// The tests run in the build directory, whose ./ressources/ holds the generated files.
 TEST(ResourceFolder, ThisRunUsesTheWorkingDirectorysFolder) {
     EXPECT_EQ(ResourceFolder::OfThisRun().Path(), fs::current_path() / "ressources");
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The installed game started from a working directory of its own, with no ressources/ in it:
-# it finds the resources installed beside it, so the window shows the start screen with the
+# The installed game started from a working directory of its own, whose ressources/ is empty:
+# it passes that over and finds the resources installed beside it, so the window shows the start screen with the
 # hero, and a close request ends it with status 0. With a picture gone from the installed
 # folder it says which file it could not load from where, and still runs and closes cleanly.
 # $1 says how it is installed: "cmake" with cmake --install into a prefix, "deb" by unpacking
@@ -45,6 +45,7 @@ shows_start_screen() {
 
 start_display display
 elsewhere=$(mktemp -d "$WORK/elsewhere.XXXX")
+mkdir "$elsewhere/$RESOURCE_FOLDER"
 start_game game "$display" "$elsewhere"
 find_window window "$display"
 wait_for 30 "the start screen with the hero" shows_start_screen "$window"
