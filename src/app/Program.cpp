@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/Song.h"
+#include "app/SoundOutput.h"
 #include "app/Version.h"
 #include "app/WindowIcon.h"
 #include "common/ResourceFiles.h"
@@ -26,8 +27,15 @@ Program::Program(const NetSettings& net)
     // Held keys act through the key state the scene keeps, not through repeated presses.
     window_.setKeyRepeatEnabled(false);
     images_.Load();
-    // Played once, never looped: when the song ends the game goes on in silence.
-    if (OpenSong(music_, ResourceFolder::OfThisRun())) music_.play();
+    const std::string silence = SoundOutput::Problem();
+    if (silence.empty()) {
+        music_.emplace();
+        // Played once, never looped: when the song ends the game goes on in silence.
+        if (OpenSong(*music_, ResourceFolder::OfThisRun())) music_->play();
+    } else {
+        std::cerr << ProgramName << ": " << silence << "; the game plays without music"
+                  << std::endl;
+    }
 }
 
 void Program::Run() {

@@ -2,6 +2,7 @@
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <optional>
 
 #include "app/GameFlow.h"
 #include "net/NetSettings.h"
@@ -27,7 +28,8 @@ private:
     sf::RenderWindow window_;
     WindowEvents events_{window_};
     ImageSet images_;
-    sf::Music music_;
+    // Made only when the machine can play sound: making it opens the sound output.
+    std::optional<sf::Music> music_;
     GameFlow flow_;
 };
 
