@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/KeyCodes.h"
-#include "common/PositionMessage.h"
 
 namespace ostrelvale {
 
@@ -154,16 +153,19 @@ std::string Character::MakeMessage() const {
 }
 
 void Character::ApplyMessage(const std::string& reply, std::ostream& trace) {
-    const PositionMessage message = PositionMessage::Parse(reply);
-    SetPlace(static_cast<float>(message.x), static_cast<float>(message.y));
-    if (moveState_ != message.state) {
+    for (const PositionMessage& record : records_.Read(reply)) ApplyRecord(record, trace);
+}
+
+void Character::ApplyRecord(const PositionMessage& record, std::ostream& trace) {
+    SetPlace(static_cast<float>(record.x), static_cast<float>(record.y));
+    if (moveState_ != record.state) {
         // One line per record whatever the peer sent, with no control byte for the terminal.
-        trace << EscapeControlBytes(message.stateText) << std::endl;
+        trace << EscapeControlBytes(record.stateText) << std::endl;
         // A line that could not be written (standard output a closed pipe, a full disk) is
         // dropped; the stream is made good again so the next line is tried.
         trace.clear();
     }
-    moveState_ = message.state;
+    moveState_ = record.state;
     RefreshFrame();
 }
 

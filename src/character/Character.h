@@ -10,6 +10,8 @@
 
 #include "common/Ground.h"
 #include "common/MoveState.h"
+#include "common/PositionMessage.h"
+#include "common/RecordReader.h"
 
 namespace ostrelvale {
 
@@ -43,11 +45,15 @@ public:
     void Control(const Ground& ground, std::int32_t keyInput);
     void Step(const Ground& ground, MoveState state);
 
-    // The position record exchanged with the other copy of the game. Applying a record writes
-    // its state field to trace as one line whenever the state changes, control bytes escaped
-    // (EscapeControlBytes); a line the stream fails to take is dropped and never throws.
+    // The position record exchanged with the other copy of the game. Applying a reply applies
+    // the records it holds in order (RecordReader): each sets the place and the state, and
+    // writes its state field to trace as one line whenever the state changes, control bytes
+    // escaped (EscapeControlBytes); a line the stream fails to take is dropped and never
+    // throws. A reply that ends inside a record changes nothing until the rest arrives.
     std::string MakeMessage() const;
     void ApplyMessage(const std::string& reply, std::ostream& trace);
+    // Drops the start of a record still waiting for its rest: its connection has ended.
+    void ForgetPartialRecord() { records_.Forget(); }
 
     MoveState State() const { return moveState_; }
     const sf::Sprite& Sprite() const { return sprite_; }
@@ -57,6 +63,8 @@ public:
     sf::Vector2i FrameSize() const { return {frameWidth_, frameHeight_}; }
 
 private:
+    void ApplyRecord(const PositionMessage& record, std::ostream& trace);
+
     sf::Sprite sprite_;
     std::int32_t rowCount_ = 0;
     std::int32_t currentRow_ = 0;
@@ -67,6 +75,7 @@ private:
     Box box_{0.f, 0.f, 0.f, 0.f};
     sf::Vector2f place_{0.f, 0.f};
     MoveState moveState_ = 0;
+    RecordReader records_;
 };
 
 }  // namespace ostrelvale

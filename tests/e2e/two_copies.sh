@@ -38,13 +38,9 @@ wait_for 10 "b's hero drawn on a" \
 wait_for 10 "a's hero drawn on b" \
     region_covered "$display_b" "$window_b" 40x40+300+220 "$WORK/b-alone.png"
 
-# saw NAME WALK STAND: NAME's output is the other hero's state changes: walking, then standing.
-# Records that arrive in one reply read as one state that starts with the first record's, like
-# "11324" from "320:240:11" and "324:240:11", so only the last line must be a state on its own;
-# the initial state 0 may run together the same way.
-saw() {
-    tr '\n' ' ' <"$WORK/$1.out" | grep -qE "^(0[0-9]* )*($2[0-9]* )+($3[0-9]* )*$3 \$"
-}
+# saw NAME WALK STAND: NAME's output is exactly the other hero's state changes: walking, then
+# standing. Records that arrive run together, or cut, still read as the records they are.
+saw() { [ "$(tr '\n' ' ' <"$WORK/$1.out")" = "$2 $3 " ]; }
 
 # a sees b's hero walk right and stand, drawn right of the start; b sees a's hero walk down
 # and stand, drawn below the start. The regions reach the walls, so a hero that walks on while

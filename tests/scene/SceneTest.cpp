@@ -3,6 +3,7 @@
 #include <chrono>
 #include <future>
 #include <sstream>
+#include <string>
 #include <thread>
 
 #include "common/KeyCodes.h"
@@ -175,12 +176,13 @@ protected:
 
     // Connects the Scene as the server: S in one frame, and a bare socket that keeps trying
     // until the Scene listens. The peer's first record gives the companion state 51.
-    std::unique_ptr<sf::TcpSocket> ConnectedPeer(Scene& scene) {
+    std::unique_ptr<sf::TcpSocket> ConnectedPeer(Scene& scene, const std::string& record = "8:8:51",
+                                                 const std::string& line = "51\n") {
         auto peer = std::make_unique<sf::TcpSocket>();
-        auto connecting = std::async(std::launch::async, [&peer, port = net_.port] {
+        auto connecting = std::async(std::launch::async, [&peer, &record, port = net_.port] {
             for (int i = 0; i < 300; ++i) {
                 if (peer->connect(sf::IpAddress::LocalHost, port) == sf::Socket::Done)
-                    return peer->send("8:8:51", 6) == sf::Socket::Done;
+                    return peer->send(record.data(), record.size()) == sf::Socket::Done;
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             return false;
@@ -190,7 +192,7 @@ protected:
         Frame(scene, events);
         EXPECT_TRUE(connecting.get());
         EXPECT_EQ(scene.Net().State(), NetServer);
-        EXPECT_EQ(trace_.str(), "51\n");
+        EXPECT_EQ(trace_.str(), line);
         return peer;
     }
 
@@ -269,6 +271,25 @@ TEST_F(SceneWaitTest, EndingAnExchangesWaitStopsTheCopyWithoutARecord) {
         EXPECT_EQ(peer->receive(buffer, sizeof buffer, count), sf::Socket::Disconnected)
             << "the connection is closed: " << closing;
     }
+}
+
+TEST_F(SceneWaitTest, ARecordCutWhenTheCopyStopsIsForgotten) {
+    auto scene = MakeScene(LevelHome);
+    auto peer = ConnectedPeer(*scene);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(peer->send("655:4", 5), sf::Socket::Done);
+    ScriptedEvents events;
+    Frame(*scene, events);
+    EXPECT_EQ(scene->Companion().GetPlace(), sf::Vector2f(8, 8)) << "the part waits";
+    events.Press(sf::Keyboard::A);
+    Frame(*scene, events);
+    ASSERT_EQ(scene->Net().State(), NetStopped);
+
+    // The next connection's first record is read on its own.
+    peer.reset();
+    trace_.str("");
+    auto next = ConnectedPeer(*scene, "8:12:52", "52\n");
+    EXPECT_EQ(scene->Companion().GetPlace(), sf::Vector2f(8, 12));
 }
 
 }  // namespace
