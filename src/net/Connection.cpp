@@ -3,12 +3,15 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <cerrno>
+
 namespace ostrelvale {
 
-bool Connection::Established() const {
+int Connection::Error() const {
     int error = 0;
     socklen_t size = sizeof error;
-    return ::getsockopt(getHandle(), SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+    if (::getsockopt(getHandle(), SOL_SOCKET, SO_ERROR, &error, &size) != 0) return errno;
+    return error;
 }
 
 bool Connection::PeerHasLeft() const {

@@ -10,7 +10,10 @@ class Connection : public sf::TcpSocket {
 public:
     sf::SocketHandle Handle() const { return getHandle(); }
     // After a connect in progress has become writable: whether it got through.
-    bool Established() const;
+    bool Established() const { return Error() == 0; }
+    // After a connect in progress has become writable: the system's error number of the
+    // connect, 0 when it got through.
+    int Error() const;
     // Right after an accept: whether the peer has already closed or reset the connection. A
     // peer that sent bytes and then closed has left all the same.
     bool PeerHasLeft() const;

@@ -4,7 +4,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-#include <SFML/System/Err.hpp>
+#include <cerrno>
 
 namespace ostrelvale {
 
@@ -23,7 +23,7 @@ sf::Socket::Status Listener::Listen(unsigned short port) {
     address.sin_addr.s_addr = htonl(INADDR_ANY);
     if (::bind(handle, reinterpret_cast<const sockaddr*>(&address), sizeof address) == -1 ||
         ::listen(handle, Backlog) == -1) {
-        sf::err() << "Failed to listen on port " << port << std::endl;
+        error_ = errno;
         close();
         return sf::Socket::Error;
     }

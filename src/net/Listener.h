@@ -13,10 +13,16 @@ public:
     // waits for its client, and accepts each at once, so a few are plenty.
     static constexpr int Backlog = 4;
 
-    // Listens on every local address; a listener already listening on the port goes on.
+    // Listens on every local address; a listener already listening on the port goes on. On
+    // failure the listener is closed and Error() says why; nothing is written.
     sf::Socket::Status Listen(unsigned short port);
+    // The system's error number of the last listen that failed.
+    int Error() const { return error_; }
     // For the connection's own waits.
     sf::SocketHandle Handle() const { return getHandle(); }
+
+private:
+    int error_ = 0;
 };
 
 }  // namespace ostrelvale

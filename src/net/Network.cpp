@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <sstream>
+
+#include "common/BuildSettings.h"
 
 namespace ostrelvale {
 
@@ -21,7 +25,8 @@ Patient patient;
 
 }  // namespace
 
-Network::Network(const NetSettings& settings) : settings_(settings), state_(NetStopped) {
+Network::Network(const NetSettings& settings, std::ostream& errors)
+    : settings_(settings), failures_(errors), state_(NetStopped) {
     // Every wait is a poll of our own, so that the watch is asked while it lasts.
     listener_.setBlocking(false);
     connection_.setBlocking(false);
@@ -41,6 +46,7 @@ std::string Network::Exchange(const std::string& message) {
 }
 
 void Network::HandleKey(std::int32_t keyInput, WaitWatch& watch) {
+    failures_.Hear(keyInput);
     if (IsConnected()) {
         if (IsKey(keyInput, StopKey)) Stop();
         return;
@@ -50,11 +56,17 @@ void Network::HandleKey(std::int32_t keyInput, WaitWatch& watch) {
         // the one on the port and it would connect to itself. Releasing the port also lets
         // the other copy become the server.
         listener_.close();
-        if (Connect(watch)) state_ = NetClient;
+        if (Connect(keyInput, watch)) state_ = NetClient;
     } else if (IsKey(keyInput, KeyS)) {
         // Only a server waiting for its client listens: a third copy's C is then refused at
         // once instead of waiting in the backlog for a record that never comes.
-        const bool accepted = listener_.Listen(settings_.port) == sf::Socket::Done && Accept(watch);
+        const bool listening = listener_.Listen(settings_.port) == sf::Socket::Done;
+        if (!listening)
+            failures_.Fail(keyInput, std::string(BuildSettings::ProgramName) +
+                                         ": cannot listen on port " +
+                                         std::to_string(settings_.port) + ": " +
+                                         std::strerror(listener_.Error()));
+        const bool accepted = listening && Accept(watch);
         listener_.close();
         if (accepted) {
             peerAddress_ = connection_.getRemoteAddress();
@@ -112,14 +124,31 @@ Network::WaitEnd Network::WaitFor(int handle, short events, Deadline deadline,
     }
 }
 
-bool Network::Connect(WaitWatch& watch) {
-    sf::Socket::Status status = connection_.connect(settings_.serverAddress, settings_.port);
-    if (status == sf::Socket::NotReady &&
-        WaitFor(connection_.Handle(), POLLOUT, After(settings_.connectLimit), watch) ==
-            WaitEnd::Ready &&
-        connection_.Established())
-        status = sf::Socket::Done;
+bool Network::Connect(std::int32_t keyInput, WaitWatch& watch) {
+    const sf::Socket::Status status = connection_.connect(settings_.serverAddress, settings_.port);
     if (status == sf::Socket::Done) return true;
+    // The library hands back the connect's own error number when it failed at once.
+    int error = errno;
+    std::ostringstream why;
+    if (status == sf::Socket::NotReady) {
+        switch (WaitFor(connection_.Handle(), POLLOUT, After(settings_.connectLimit), watch)) {
+            case WaitEnd::Ready:
+                error = connection_.Error();
+                if (error == 0) return true;
+                break;
+            case WaitEnd::TimedOut:
+                why << "no answer within "
+                    << std::chrono::duration<double>(settings_.connectLimit).count() << " s";
+                break;
+            case WaitEnd::GivenUp:  // the player's own doing: nothing to report
+                connection_.disconnect();
+                return false;
+        }
+    }
+    if (why.tellp() == 0) why << std::strerror(error);
+    failures_.Fail(keyInput, std::string(BuildSettings::ProgramName) + ": cannot connect to " +
+                                 settings_.serverAddress.toString() + " port " +
+                                 std::to_string(settings_.port) + ": " + why.str());
     connection_.disconnect();
     return false;
 }

@@ -4,10 +4,12 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <iostream>
 #include <string>
 
 #include "common/KeyCodes.h"
 #include "net/Connection.h"
+#include "net/FailureReport.h"
 #include "net/Listener.h"
 #include "net/NetSettings.h"
 #include "net/WaitWatch.h"
@@ -26,13 +28,15 @@ constexpr NetState NetServer = 's';
 // watch is asked every watch period whether to go on; when it gives up, the copy stops as
 // after A. The calls without a watch wait as if the player never gave up. Only a server
 // waiting for its client listens, so a third copy's C is refused at once while two play.
+// A listen or a connect that fails is said on the error stream, with its reason, once for as
+// long as the player holds its key; the attempt itself goes on in every frame.
 class Network {
 public:
     static constexpr std::size_t ReceiveLimit = 128;
     // Stops the connection, and gives up any wait of it when the watch hears it.
     static constexpr std::int32_t StopKey = KeyA;
 
-    explicit Network(const NetSettings& settings = NetSettings{});
+    explicit Network(const NetSettings& settings = NetSettings{}, std::ostream& errors = std::cerr);
     ~Network();
     Network(const Network&) = delete;
     Network& operator=(const Network&) = delete;
@@ -58,11 +62,13 @@ private:
     // Waits until the socket is ready for the poll events, the deadline has passed or the
     // watch gives up.
     WaitEnd WaitFor(int handle, short events, Deadline deadline, WaitWatch& watch) const;
-    bool Connect(WaitWatch& watch);
+    // keyInput is the key that asked for the connect, for the failure's report.
+    bool Connect(std::int32_t keyInput, WaitWatch& watch);
     bool Accept(WaitWatch& watch);
     void Stop();
 
     NetSettings settings_;
+    FailureReport failures_;
     NetState state_;
     std::string replyText_;
     std::size_t receivedCount_ = 0;

@@ -128,6 +128,15 @@ wait_exit() {
 
 ended() { ! kill -0 "$1" 2>/dev/null; }
 
+# listens PID PORT: that process has a socket listening on the TCP port.
+listens() {
+    local sockets
+    sockets=$(readlink "/proc/$1"/fd/* 2>/dev/null) || true
+    awk -v port="$(printf ':%04X' "$2")" -v sockets="$sockets" '$4 == "0A" &&
+        substr($2, length($2) - 4) == port && index(sockets, "socket:[" $10 "]") { found = 1 }
+        END { exit !found }' /proc/net/tcp
+}
+
 # differing_pixels A B: how many pixels of two pictures differ.
 differing_pixels() { compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1 >/dev/null | cut -d' ' -f1 || true; }
 

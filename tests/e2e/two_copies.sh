@@ -20,15 +20,6 @@ for side in a b; do
     screenshot "${!display}" "${!window}" "$WORK/$side-alone.png"
 done
 
-# listens PID PORT: that process has a socket listening on the TCP port.
-listens() {
-    local sockets
-    sockets=$(readlink "/proc/$1"/fd/* 2>/dev/null) || true
-    awk -v port="$(printf ':%04X' "$2")" -v sockets="$sockets" '$4 == "0A" &&
-        substr($2, length($2) - 4) == port && index(sockets, "socket:[" $10 "]") { found = 1 }
-        END { exit !found }' /proc/net/tcp
-}
-
 tap "$display_a" s  # a now waits for a client; it polls nothing until one comes
 wait_for 10 "a listening on port 4567" listens "$GAME_PID_a" 4567
 tap "$display_b" c

@@ -4,10 +4,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <future>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "common/KeyCodes.h"
 #include "net/Network.h"
@@ -431,6 +436,77 @@ TEST(NetworkWaits, SlowPeerWithinTheLimitIsWaitedFor) {
     CountingWatch idle;
     EXPECT_EQ(server.Exchange("2:2:2", idle), "9:9:9");
     EXPECT_EQ(idle.checks, 0);
+}
+
+// Lines the network wrote on its error stream.
+std::vector<std::string> LinesOf(const std::ostringstream& errors) {
+    std::vector<std::string> lines;
+    std::istringstream in(errors.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// S on a port that another program holds fails in every frame; it is said once, with the
+// reason, until the player does something else, and S serves as soon as the port is free.
+TEST(NetworkFailures, BusyPortIsSaidOnceAndServedOnceFree) {
+    NetSettings settings;
+    settings.port = FreePort();
+    auto holder = std::make_unique<sf::TcpListener>();
+    ASSERT_EQ(holder->listen(settings.port), sf::Socket::Done);
+    std::ostringstream errors;
+    Network server(settings, errors);
+    for (int frame = 0; frame < 30; ++frame) server.HandleKey(frame < 20 ? KeyS : -KeyS);
+    EXPECT_EQ(server.State(), NetStopped);
+    const std::string line = ": cannot listen on port " + std::to_string(settings.port) + ": " +
+                             std::strerror(EADDRINUSE);
+    ASSERT_EQ(LinesOf(errors).size(), 1u) << errors.str();
+    EXPECT_NE(LinesOf(errors)[0].find(line), std::string::npos) << errors.str();
+
+    server.HandleKey(KeyRight);
+    server.HandleKey(KeyS);
+    EXPECT_EQ(LinesOf(errors).size(), 2u) << "said again after another key:\n" << errors.str();
+
+    holder.reset();
+    const auto peer = RawPeerOf(server, settings.port);
+    EXPECT_EQ(server.State(), NetServer);
+    EXPECT_EQ(LinesOf(errors).size(), 2u) << errors.str();
+}
+
+// C that fails in every frame is said once with its reason; a wait the player called off is
+// the player's own doing and is not said.
+TEST(NetworkFailures, FailedConnectIsSaidOnceWithItsReason) {
+    SilentServer silent;
+    struct Case {
+        unsigned short port;
+        int frames;
+        int giveUpAt;  // 0: the player never gives up
+        const char* reason;
+    };
+    const Case cases[] = {
+        {FreePort(), 30, 0, std::strerror(ECONNREFUSED)},
+        {silent.port, 3, 0, "no answer within 0.1 s"},
+        {silent.port, 3, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        NetSettings settings;
+        settings.port = c.port;
+        settings.connectLimit = 100ms;
+        std::ostringstream errors;
+        Network client(settings, errors);
+        for (int frame = 0; frame < c.frames; ++frame) {
+            CountingWatch watch(c.giveUpAt > 0 ? c.giveUpAt : 1000);
+            client.HandleKey(frame % 2 ? -KeyC : KeyC, watch);
+        }
+        EXPECT_EQ(client.State(), NetStopped);
+        if (!c.reason) {
+            EXPECT_EQ(errors.str(), "");
+            continue;
+        }
+        const std::string line =
+            ": cannot connect to 127.0.0.1 port " + std::to_string(c.port) + ": " + c.reason;
+        ASSERT_EQ(LinesOf(errors).size(), 1u) << errors.str();
+        EXPECT_NE(LinesOf(errors)[0].find(line), std::string::npos) << errors.str();
+    }
 }
 
 }  // namespace
