@@ -3,7 +3,6 @@
 # a good command line goes on to look for the display (status 1 here, where there is none), and
 # a bad one is refused with status 2 and one line on standard error that names what is wrong.
 . "$(dirname "$0")/lib.sh"
-. "$(dirname "$0")/netns.sh"
 : "${PROGRAM_VERSION:?}"
 
 # A host name is looked up in a namespace of the test's own, with nothing but loopback: the

@@ -1,6 +1,6 @@
 # Shared steps of the end-to-end tests: each test starts its own X displays and drives the
-# real game binary with xdotool. Expects GAME, RESOURCES, SEND_CLOSE, AUDIO_PROBE and
-# RESOURCE_NAMES.
+# real game binary with xdotool; the tests of two computers also make network namespaces
+# (below). Expects GAME, RESOURCES, SEND_CLOSE, AUDIO_PROBE and RESOURCE_NAMES.
 set -euo pipefail
 # Every copy of the game on this machine uses port 4567, whichever checkout it was built from:
 # where the system allows it, each test runs in a network of its own that no other copy shares.
@@ -14,9 +14,17 @@ fi
 eval "$("$RESOURCE_NAMES")"
 WORK=$(mktemp -d)
 PIDS=()
+NETNS_NAMES=()
 
+# The copies go first, then the namespaces they ran in, the displays and the work folder.
 cleanup() {
-    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    local pid ns
+    for pid in "${PIDS[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+    for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+    for ns in "${NETNS_NAMES[@]}"; do
+        ip netns del "$ns" 2>/dev/null || true
+        rm -rf "/etc/netns/$ns"
+    done
     stop_xvfb
     wait 2>/dev/null || true
     rm -rf "$WORK"
@@ -45,11 +53,18 @@ work_dir() {
     printf -v "$1" '%s' "$_dir"
 }
 
-# start_game NAME DISPLAY DIR: runs the game in DIR; its pid goes to GAME_PID_<NAME>, its
-# output to $WORK/NAME.out and NAME.err.
-start_game() {
-    local name=$1 display=$2 dir=$3
-    (cd "$dir" && DISPLAY=$display exec "$GAME" >"$WORK/$name.out" 2>"$WORK/$name.err") &
+# start_game NAME DISPLAY DIR [ARGUMENT...]: runs the game in DIR with the command-line
+# arguments; its pid goes to GAME_PID_<NAME>, its output to $WORK/NAME.out and NAME.err.
+start_game() { start_game_in "" "$@"; }
+
+# start_game_in NS NAME DISPLAY DIR [ARGUMENT...]: start_game inside the network namespace NS
+# (none when NS is empty).
+start_game_in() {
+    local ns=$1 name=$2 display=$3 dir=$4 inside=()
+    shift 4
+    [ -z "$ns" ] || inside=(ip netns exec "$ns")
+    (cd "$dir" && DISPLAY=$display exec "${inside[@]}" "$GAME" "$@" \
+        >"$WORK/$name.out" 2>"$WORK/$name.err") &
     PIDS+=($!)
     printf -v "GAME_PID_$name" '%s' "$!"
 }
@@ -70,16 +85,25 @@ focus() {
     [ "$(DISPLAY=$1 xdotool getwindowfocus)" = "$2" ]
 }
 
-# wait_for SECONDS DESCRIPTION COMMAND...: runs COMMAND every 0.1 s until it succeeds; fails
-# naming DESCRIPTION when SECONDS pass first.
-wait_for() {
-    local seconds=$1 what=$2 deadline=$((${EPOCHREALTIME/./} + $1 * 1000000))
-    shift 2
+# now_ms: the time in milliseconds.
+now_ms() { local _us=${EPOCHREALTIME/./}; echo $((_us / 1000)); }
+
+# within SECONDS COMMAND...: runs the command every twentieth of a second until it succeeds;
+# returns non-zero when it has not by the deadline (SECONDS may have a fraction).
+within() {
+    local deadline=$(($(now_ms) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1000 }')))
+    shift
     until "$@"; do
-        [ "${EPOCHREALTIME/./}" -lt "$deadline" ] ||
-            fail "gave up after $seconds s waiting for $what"
-        sleep 0.1
+        [ "$(now_ms)" -lt "$deadline" ] || return 1
+        sleep 0.05
     done
+}
+
+# wait_for SECONDS DESCRIPTION COMMAND...: within, failing the test naming DESCRIPTION.
+wait_for() {
+    local seconds=$1 what=$2
+    shift 2
+    within "$seconds" "$@" || fail "gave up after $seconds s waiting for $what"
 }
 
 # hold DISPLAY KEY SECONDS: presses a key, keeps it down, releases it. The pauses only pace the
@@ -112,21 +136,31 @@ tap() {
 # screenshot DISPLAY WINDOW FILE
 screenshot() { DISPLAY=$1 import -window "$2" "$3"; }
 
-# close_window DISPLAY WINDOW PID: asks the window to close; fails unless the game then ends
-# with status 0 within a few seconds.
+# close_window DISPLAY WINDOW PID [SECONDS]: asks the window to close; fails unless the game
+# then ends with status 0 within SECONDS (10).
 close_window() {
     DISPLAY=$1 "$SEND_CLOSE" "$2"
-    wait_exit "$3"
+    exits_within "${4:-10}" "$3"
 }
 
-wait_exit() {
-    local status=0
-    wait_for 10 "the game to end" ended "$1"
-    wait "$1" || status=$?
+# exits_within SECONDS PID: the game ends by itself with status 0 before the deadline.
+exits_within() {
+    local seconds=$1 pid=$2 status=0
+    wait_for "$seconds" "the game to end" gone "$pid"
+    wait "$pid" || status=$?
     [ "$status" -eq 0 ] || fail "the game ended with status $status"
 }
 
-ended() { ! kill -0 "$1" 2>/dev/null; }
+gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# trace_ends NAME TEXT: the copy's standard output so far, lines joined by spaces, ends with
+# TEXT. Only the end counts: when a copy's first records cross with the other's, two of them
+# can arrive as one and read as one odd line, as the record has no framing.
+trace_ends() {
+    local _trace
+    _trace=$(tr '\n' ' ' <"$WORK/$1.out")
+    [[ "$_trace" == *"$2" ]]
+}
 
 # listens PID PORT: that process has a socket listening on the TCP port.
 listens() {
@@ -151,3 +185,71 @@ region_is() { [ "$(region_differs "$@")" -eq 0 ]; }
 # region_covered DISPLAY WINDOW GEOMETRY PICTURE [PIXELS]: more than PIXELS (100) pixels of
 # that part differ from the picture: something is drawn over it.
 region_covered() { [ "$(region_differs "$1" "$2" "$3" "$4")" -gt "${5:-100}" ]; }
+
+# screen_changes DISPLAY WINDOW SECONDS KEY: holding KEY changes what the window shows.
+screen_changes() {
+    screenshot "$1" "$2" "$WORK/before.png"
+    hold "$1" "$4" "$3"
+    screenshot "$1" "$2" "$WORK/after.png"
+    [ "$(differing_pixels "$WORK/before.png" "$WORK/after.png")" -gt 100 ]
+}
+
+# Two computers: network namespaces joined by a veth pair, on a private /24 made for the test
+# and removed when it ends, whatever its outcome. The copies in them reach the virtual
+# displays through the X server's socket in /tmp/.X11-unix, which every namespace shares.
+# Needs root.
+
+NETNS_SKIP=77  # the tests' SKIP_RETURN_CODE
+
+# netns_require: ends the test as skipped when this machine cannot make network namespaces.
+netns_require() {
+    local probe="ostrelvale-probe-$$"
+    if ! ip netns add "$probe" 2>/dev/null; then
+        echo "SKIP: cannot make network namespaces here (needs root and iproute2's ip netns)"
+        exit "$NETNS_SKIP"
+    fi
+    ip netns del "$probe"
+}
+
+# make_cable NET A B: two namespaces joined by a veth pair on a /24 of 10.213.0.0/16 picked for
+# this test; stores the first three parts of the network ("10.213.N") in NET and the names of
+# the namespaces, whose addresses are NET.1 and NET.2, in A and B.
+make_cable() {
+    local _net="10.213.$(($$ % 250 + 1))" _a="ostrelvale-$$-a" _b="ostrelvale-$$-b"
+    NETNS_NAMES+=("$_a" "$_b")
+    ip netns add "$_a" && ip netns add "$_b" &&
+        ip link add cable netns "$_a" type veth peer name cable netns "$_b" &&
+        ip -n "$_a" addr add "$_net.1/24" dev cable &&
+        ip -n "$_b" addr add "$_net.2/24" dev cable || fail "could not make the cable"
+    local _ns
+    for _ns in "$_a" "$_b"; do
+        ip -n "$_ns" link set lo up && ip -n "$_ns" link set cable up || fail "no link in $_ns"
+    done
+    printf -v "$1" '%s' "$_net"
+    printf -v "$2" '%s' "$_a"
+    printf -v "$3" '%s' "$_b"
+}
+
+# name_host NS NAME ADDRESS: inside NS, NAME resolves to ADDRESS (ip netns exec reads the
+# namespace's own hosts file from /etc/netns/NS/).
+name_host() {
+    mkdir -p "/etc/netns/$1"
+    printf '127.0.0.1 localhost\n%s %s\n' "$3" "$2" >"/etc/netns/$1/hosts"
+}
+
+# connect_copies DIR A_OPTIONS B_OPTIONS: copy a in ns_a on display_a serves and copy b in
+# ns_b on display_b connects, each started with its options (split on blanks); b's hero then
+# walks right until a's trace shows it walk and stand.
+connect_copies() {
+    local dir=$1
+    # shellcheck disable=SC2086 # the options are words on purpose
+    start_game_in "$ns_a" a "$display_a" "$dir" $2
+    # shellcheck disable=SC2086
+    start_game_in "$ns_b" b "$display_b" "$dir" $3
+    find_window window_a "$display_a"
+    find_window window_b "$display_b"
+    tap "$display_a" s
+    tap "$display_b" c
+    hold "$display_b" Right 1
+    within 10 trace_ends a "11 51 " || fail "a saw: $(cat "$WORK/a.out")"
+}

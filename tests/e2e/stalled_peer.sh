@@ -4,9 +4,9 @@
 # and its hero walks again. Once that peer has been killed, A and S serve again, and a fresh
 # copy connects.
 . "$(dirname "$0")/lib.sh"
-. "$(dirname "$0")/netns.sh"
 
-SILENCE_LIMIT=10  # seconds, the game's own
+: "${NET_LIMITS:?}"
+eval "$("$NET_LIMITS")"  # SILENCE_LIMIT, in seconds
 
 netns_require
 make_cable net ns_a ns_b

@@ -3,7 +3,6 @@
 # one serves on a port given on its command line, the other connects to it by name with
 # --connect, and each sees the other's hero walk.
 . "$(dirname "$0")/lib.sh"
-. "$(dirname "$0")/netns.sh"
 
 netns_require
 make_cable net ns_a ns_b

@@ -4,7 +4,6 @@
 # server's for a client, a connect to an address on the cable that nobody has, and an exchange
 # with a peer that has stopped (SIGSTOP).
 . "$(dirname "$0")/lib.sh"
-. "$(dirname "$0")/netns.sh"
 
 netns_require
 make_cable net ns_a ns_b
@@ -32,12 +31,12 @@ for wait in server connect; do
         set -- "$ns_b" "$display_b" c --connect "$net.99"
     fi
     waiting "close_$wait" "$@"
-    closes_within 2 "$2" "$window" "$pid"
+    close_window "$2" "$window" "$pid" 2
 
     waiting "stop_$wait" "$@"
     tap "$2" a
     screen_changes "$2" "$window" 1 Right || fail "A did not end the $wait's wait"
-    closes_within 2 "$2" "$window" "$pid"
+    close_window "$2" "$window" "$pid" 2
 done
 
 # An exchange with a stopped peer: the close comes long before the silence limit.
@@ -45,6 +44,6 @@ connect_copies "$dir" "" "--connect $net.1"
 kill -STOP "$GAME_PID_b"
 cp "$WORK/a.out" "$WORK/a-before-close.out"
 sleep 1
-closes_within 2 "$display_a" "$window_a" "$GAME_PID_a"
+close_window "$display_a" "$window_a" "$GAME_PID_a" 2
 cmp -s "$WORK/a.out" "$WORK/a-before-close.out" || fail "the close printed: $(cat "$WORK/a.out")"
 echo PASS
