@@ -4,6 +4,7 @@
 
 #include "app/GameFlow.h"
 #include "common/ViewSize.h"
+#include "support/GameImages.h"
 #include "support/ScriptedEvents.h"
 #include "support/TestWindow.h"
 

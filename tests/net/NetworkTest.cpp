@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <sstream>
@@ -35,17 +36,17 @@ bool ConnectClient(Network& client) {
 
 // A server left waiting in accept would block the test for ever when the client failed:
 // a stand-in connects, so the accept returns and the test ends with its failure.
-void ReleaseAccept(unsigned short port = NetworkPort) {
+void ReleaseAccept(unsigned short port) {
     sf::TcpSocket standIn;
     standIn.connect(sf::IpAddress::LocalHost, port, sf::seconds(1));
 }
 
 // Makes the server wait in accept on a thread of its own and connects the client to it.
-// Callers wrap it in ASSERT_NO_FATAL_FAILURE.
-void Connect(Network& server, Network& client) {
+// Both use the port. Callers wrap it in ASSERT_NO_FATAL_FAILURE.
+void Connect(Network& server, Network& client, unsigned short port) {
     auto accepted = std::async(std::launch::async, [&server] { server.HandleKey(KeyS); });
     const bool connected = ConnectClient(client);
-    if (!connected) ReleaseAccept();
+    if (!connected) ReleaseAccept(port);
     accepted.get();
     ASSERT_TRUE(connected);
     ASSERT_EQ(server.State(), NetServer);
@@ -53,7 +54,7 @@ void Connect(Network& server, Network& client) {
 }
 
 // A bare socket standing in for the other copy of the game.
-std::unique_ptr<sf::TcpSocket> RawPeerOf(Network& server, unsigned short port = NetworkPort) {
+std::unique_ptr<sf::TcpSocket> RawPeerOf(Network& server, unsigned short port) {
     auto peer = std::make_unique<sf::TcpSocket>();
     auto accepted = std::async(std::launch::async, [&server] { server.HandleKey(-KeyS); });
     sf::Socket::Status status = sf::Socket::Error;
@@ -79,12 +80,55 @@ void ExchangeBothWays(Network& server, Network& client) {
 }
 
 // A client that connects and leaves at once; true when its connect got through.
-bool ConnectAndLeave() {
+bool ConnectAndLeave(unsigned short port) {
     sf::TcpSocket ghost;
-    const bool through = ghost.connect(sf::IpAddress::LocalHost, NetworkPort,
-                                       sf::milliseconds(500)) == sf::Socket::Done;
+    const bool through =
+        ghost.connect(sf::IpAddress::LocalHost, port, sf::milliseconds(500)) == sf::Socket::Done;
     ghost.disconnect();
     return through;
+}
+
+// What the system says of this machine's TCP sockets whose own port is the port: each one's
+// state, numbered as in /proc/net/tcp, and how many received bytes wait to be read.
+struct SocketRow {
+    int state;
+    unsigned long unread;
+};
+constexpr int Established = 0x01;
+constexpr int CloseWait = 0x08;  // the peer has closed its end
+
+std::vector<SocketRow> SocketsOn(unsigned short port) {
+    std::vector<SocketRow> rows;
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);  // the heading
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues;
+        fields >> slot >> local >> remote >> state >> queues;
+        if (std::stoul(local.substr(local.find(':') + 1), nullptr, 16) != port) continue;
+        rows.push_back({std::stoi(state, nullptr, 16),
+                        std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16)});
+    }
+    return rows;
+}
+
+// Whether the condition comes true within two seconds, looking every millisecond.
+bool Eventually(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// How many of the port's sockets are in the state with at least `unread` bytes to read.
+std::size_t CountOn(unsigned short port, int state, unsigned long unread = 0) {
+    std::size_t count = 0;
+    for (const SocketRow& row : SocketsOn(port))
+        count += row.state == state && row.unread >= unread;
+    return count;
 }
 
 // Lets a wait go on until the give-up-th question, counting them. By default it gives up
@@ -147,8 +191,16 @@ std::string ReceiveFrom(sf::TcpSocket& socket) {
     return std::string(buffer, count);
 }
 
-TEST(Network, NewNetworkIsStoppedAndIgnoresStop) {
-    Network network;
+// Copies of the game on a port of their own, so that the tests neither wait for each other
+// nor meet a copy of the game running on this machine.
+class NetworkTest : public ::testing::Test {
+protected:
+    NetworkTest() { net_.port = FreePort(); }
+    NetSettings net_;
+};
+
+TEST_F(NetworkTest, NewNetworkIsStoppedAndIgnoresStop) {
+    Network network(net_);
     EXPECT_FALSE(network.IsConnected());
     network.HandleKey(KeyA);
     network.HandleKey(-KeyA);
@@ -156,24 +208,24 @@ TEST(Network, NewNetworkIsStoppedAndIgnoresStop) {
     EXPECT_EQ(network.State(), NetStopped);
 }
 
-TEST(Network, ClientWithoutServerStaysStoppedAndNeverReachesItself) {
-    Network client;
+TEST_F(NetworkTest, ClientWithoutServerStaysStoppedAndNeverReachesItself) {
+    Network client(net_);
     for (int frame = 0; frame < 5; ++frame) client.HandleKey(KeyC);
     EXPECT_EQ(client.State(), NetStopped);
 
     // A former server must not connect to itself either. (Its listener no longer listens once
     // it is connected; before, it listened on after A, and C had to close it first.)
-    Network server, other;
-    ASSERT_NO_FATAL_FAILURE(Connect(server, other));
+    Network server(net_), other(net_);
+    ASSERT_NO_FATAL_FAILURE(Connect(server, other, net_.port));
     server.HandleKey(KeyA);
     other.HandleKey(KeyA);
     server.HandleKey(KeyC);
     EXPECT_EQ(server.State(), NetStopped);
 }
 
-TEST(Network, ConnectedCopiesExchangeInLockstep) {
-    Network server, client;
-    ASSERT_NO_FATAL_FAILURE(Connect(server, client));
+TEST_F(NetworkTest, ConnectedCopiesExchangeInLockstep) {
+    Network server(net_), client(net_);
+    ASSERT_NO_FATAL_FAILURE(Connect(server, client, net_.port));
 
     // Keys other than A change nothing while connected.
     for (std::int32_t key : {KeyC, KeyS, -KeyC, -KeyS, KeyUp}) {
@@ -207,9 +259,9 @@ TEST(Network, ConnectedCopiesExchangeInLockstep) {
     }
     EXPECT_EQ(client.State(), NetStopped);
 }
-TEST(Network, ExchangeSendsExactlyTheRecordAndReturnsExactlyWhatArrived) {
-    Network server;
-    auto peer = RawPeerOf(server);
+TEST_F(NetworkTest, ExchangeSendsExactlyTheRecordAndReturnsExactlyWhatArrived) {
+    Network server(net_);
+    auto peer = RawPeerOf(server, net_.port);
     ASSERT_FALSE(HasFailure());
     const std::size_t filler = 200;
     ASSERT_EQ(peer->send(std::string(filler, 'x').data(), filler), sf::Socket::Done);
@@ -222,9 +274,9 @@ TEST(Network, ExchangeSendsExactlyTheRecordAndReturnsExactlyWhatArrived) {
     EXPECT_EQ(ReceiveFrom(*peer), "1:2:3320:240:53");
 }
 
-TEST(Network, PeerGoneGivesEmptyRepliesAtOnceAndNoSignal) {
-    Network server;
-    auto peer = RawPeerOf(server);
+TEST_F(NetworkTest, PeerGoneGivesEmptyRepliesAtOnceAndNoSignal) {
+    Network server(net_);
+    auto peer = RawPeerOf(server, net_.port);
     ASSERT_FALSE(HasFailure());
     peer->disconnect();
     for (int frame = 0; frame < 20; ++frame) {
@@ -235,74 +287,75 @@ TEST(Network, PeerGoneGivesEmptyRepliesAtOnceAndNoSignal) {
     EXPECT_FALSE(server.IsConnected());
 }
 
-TEST(Network, AfterAStopTheServerWaitsForTheNextClient) {
-    Network server, first, second;
-    ASSERT_NO_FATAL_FAILURE(Connect(server, first));
+TEST_F(NetworkTest, AfterAStopTheServerWaitsForTheNextClient) {
+    Network server(net_), first(net_), second(net_);
+    ASSERT_NO_FATAL_FAILURE(Connect(server, first, net_.port));
     server.HandleKey(KeyA);
     first.HandleKey(KeyA);
-    ASSERT_NO_FATAL_FAILURE(Connect(server, second));
+    ASSERT_NO_FATAL_FAILURE(Connect(server, second, net_.port));
 }
 
-TEST(Network, ServerAgainRightAfterAConnectionEnded) {
+TEST_F(NetworkTest, ServerAgainRightAfterAConnectionEnded) {
     {
-        Network client, server;  // the server goes first and leaves its port in TIME_WAIT
-        ASSERT_NO_FATAL_FAILURE(Connect(server, client));
+        Network client(net_),
+            server(net_);  // the server goes first and leaves its port in TIME_WAIT
+        ASSERT_NO_FATAL_FAILURE(Connect(server, client, net_.port));
         auto reply = std::async(std::launch::async, [&client] { return client.Exchange("1:1:1"); });
         EXPECT_EQ(server.Exchange("2:2:2"), "1:1:1");
         EXPECT_EQ(reply.get(), "2:2:2");
     }
-    Network server, client;
-    ASSERT_NO_FATAL_FAILURE(Connect(server, client));
+    Network server(net_), client(net_);
+    ASSERT_NO_FATAL_FAILURE(Connect(server, client, net_.port));
 }
 
-TEST(Network, ClientThatFailedLetsTheOtherCopyServe) {
-    Network client, server;
+TEST_F(NetworkTest, ClientThatFailedLetsTheOtherCopyServe) {
+    Network client(net_), server(net_);
     client.HandleKey(KeyC);
     ASSERT_EQ(client.State(), NetStopped);
-    ASSERT_NO_FATAL_FAILURE(Connect(server, client));
+    ASSERT_NO_FATAL_FAILURE(Connect(server, client, net_.port));
 }
 
-TEST(Network, AStoppedCopyDoesNotListen) {
-    Network server, client;
-    ASSERT_NO_FATAL_FAILURE(Connect(server, client));
-    EXPECT_FALSE(ConnectAndLeave()) << "a connected copy listens";
+TEST_F(NetworkTest, AStoppedCopyDoesNotListen) {
+    Network server(net_), client(net_);
+    ASSERT_NO_FATAL_FAILURE(Connect(server, client, net_.port));
+    EXPECT_FALSE(ConnectAndLeave(net_.port)) << "a connected copy listens";
     server.HandleKey(KeyA);
     client.HandleKey(KeyA);
-    EXPECT_FALSE(ConnectAndLeave()) << "a stopped copy listens";
+    EXPECT_FALSE(ConnectAndLeave(net_.port)) << "a stopped copy listens";
 }
 
 // Clients that came and went while the copy was stopped are never taken for the companion.
-TEST(Network, ServingAgainTakesALiveClientNotAGhost) {
-    Network server, first, real;
-    ASSERT_NO_FATAL_FAILURE(Connect(server, first));
+TEST_F(NetworkTest, ServingAgainTakesALiveClientNotAGhost) {
+    Network server(net_), first(net_), real(net_);
+    ASSERT_NO_FATAL_FAILURE(Connect(server, first, net_.port));
     server.HandleKey(KeyA);
     first.HandleKey(KeyA);
-    for (int ghost = 0; ghost < 50; ++ghost) ConnectAndLeave();
-    ASSERT_NO_FATAL_FAILURE(Connect(server, real));
+    for (int ghost = 0; ghost < 50; ++ghost) ConnectAndLeave(net_.port);
+    ASSERT_NO_FATAL_FAILURE(Connect(server, real, net_.port));
     ExchangeBothWays(server, real);
 }
 
 // A third copy pressing C while two play is refused at once: it never waits in a backlog for
 // a record, never shows a companion. Once the server stops and serves again, it gets through.
-TEST(Network, AThirdCopyIsTurnedAwayWhileTwoPlay) {
-    Network server, client, third;
-    ASSERT_NO_FATAL_FAILURE(Connect(server, client));
+TEST_F(NetworkTest, AThirdCopyIsTurnedAwayWhileTwoPlay) {
+    Network server(net_), client(net_), third(net_);
+    ASSERT_NO_FATAL_FAILURE(Connect(server, client, net_.port));
     const auto start = std::chrono::steady_clock::now();
     for (int frame = 0; frame < 10; ++frame) third.HandleKey(KeyC);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << "C waited";
     EXPECT_EQ(third.State(), NetStopped);
-    EXPECT_FALSE(ConnectAndLeave());
+    EXPECT_FALSE(ConnectAndLeave(net_.port));
     ExchangeBothWays(server, client);  // the two still play together
 
     server.HandleKey(KeyA);
     client.HandleKey(KeyA);
-    ASSERT_NO_FATAL_FAILURE(Connect(server, third));
+    ASSERT_NO_FATAL_FAILURE(Connect(server, third, net_.port));
     ExchangeBothWays(server, third);
 }
 
 // Clients that connected and left before the waiting server took them, even one that sent a
 // record first, are dropped; the live one queued behind them becomes the companion.
-TEST(Network, ServerDropsClientsThatLeftBeforeTheirFirstRecord) {
+TEST_F(NetworkTest, ServerDropsClientsThatLeftBeforeTheirFirstRecord) {
     NetSettings settings;
     settings.port = FreePort();
     Network server(settings);
@@ -328,7 +381,8 @@ TEST(Network, ServerDropsClientsThatLeftBeforeTheirFirstRecord) {
         ASSERT_EQ(sentAndClosed.send("1:2:11", 6), sf::Socket::Done);
         sentAndClosed.disconnect();
         ASSERT_EQ(live.connect(here, settings.port), sf::Socket::Done);
-        std::this_thread::sleep_for(100ms);  // the two ghosts' ends have arrived
+        ASSERT_TRUE(Eventually([&] { return CountOn(settings.port, CloseWait) == 2; }))
+            << "the two ghosts' ends never arrived";
     });
     server.HandleKey(KeyS, arrivals);
     ASSERT_EQ(server.State(), NetServer);
@@ -432,7 +486,8 @@ TEST(NetworkWaits, SlowPeerWithinTheLimitIsWaitedFor) {
 
     // A record already there is taken without a wait.
     ASSERT_EQ(peer->send("9:9:9", 5), sf::Socket::Done);
-    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(Eventually([&] { return CountOn(settings.port, Established, 5) == 1; }))
+        << "the record never arrived";
     CountingWatch idle;
     EXPECT_EQ(server.Exchange("2:2:2", idle), "9:9:9");
     EXPECT_EQ(idle.checks, 0);

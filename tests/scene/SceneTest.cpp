@@ -9,6 +9,7 @@
 #include "common/KeyCodes.h"
 #include "scene/Scene.h"
 #include "support/FreePort.h"
+#include "support/GameImages.h"
 #include "support/ScriptedEvents.h"
 #include "support/TestWindow.h"
 

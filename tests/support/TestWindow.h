@@ -6,7 +6,6 @@
 #include <ostream>
 
 #include "common/ViewSize.h"
-#include "scene/ImageSet.h"
 
 // Readable places and rectangles in test failure messages.
 namespace sf {
@@ -38,17 +37,4 @@ inline sf::Texture BlankPicture(unsigned width, unsigned height) {
     sf::Texture texture;
     if (width > 0 && height > 0) texture.create(width, height);
     return texture;
-}
-
-// The game's own pictures from ./ressources/, loaded once (tests run in the build directory).
-inline const ostrelvale::ImageSet& GameImages() {
-    struct Loaded {
-        Loaded() {
-            TestWindow();
-            set.Load();
-        }
-        ostrelvale::ImageSet set;
-    };
-    static const Loaded images;
-    return images.set;
 }
