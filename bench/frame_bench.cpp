@@ -26,6 +26,7 @@
 #include "common/ResourceFiles.h"
 #include "common/ResourceFolder.h"
 #include "common/ViewSize.h"
+#include "map/Levels.h"
 #include "scene/ImageSet.h"
 #include "scene/Scene.h"
 
@@ -36,12 +37,12 @@ using namespace ostrelvale;
 constexpr int WarmupFrames = 120;
 constexpr int MeasuredFrames = 600;
 constexpr int Rounds = 5;
-// The hero starts at x 655 on row 26 of the home map, where x 565 to 745 is free floor: it
-// walks right for half a leg, then back and forth over whole legs, so the camera keeps moving.
+// The hero starts at its place on the home map, x 655 on row 26, where x 565 to 745 is free
+// floor: it walks right for half a leg, then back and forth over whole legs, so the camera
+// keeps moving.
 constexpr int HalfLeg = 20;
 constexpr int Leg = 40;
-constexpr float StartX = 655.f;
-constexpr float StartY = 418.f;
+const Level& Home = *LevelOf(LevelHome);
 constexpr float StepLength = 4.f;
 // The camera centre stays where the 640 x 480 view fits inside the 1008-pixel-wide map.
 constexpr float CameraMinX = 320.f;
@@ -141,14 +142,14 @@ bool RunGame(Result& result) {
     OpenWindow(window);
     ImageSet images;
     images.Load();
-    if (!Loaded(images[Picture::Home], ResourceFolder::OfThisRun().PathOf(FileOf(Picture::Home))) ||
+    if (!Loaded(images[Home.picture], ResourceFolder::OfThisRun().PathOf(FileOf(Home.picture))) ||
         !Loaded(images[Picture::HeroSheet],
                 ResourceFolder::OfThisRun().PathOf(FileOf(Picture::HeroSheet))))
         return false;
     CurrentMoveState = 0;
     std::ostringstream trace;
     Scene scene(images, trace);
-    scene.LoadLevel(window, images, LevelHome);
+    scene.LoadLevel(window, images, Home.id);
     WalkEvents events(window);
 
     double start = 0.0;
@@ -170,7 +171,7 @@ bool RunBare(Result& result) {
     sf::RenderWindow window;
     OpenWindow(window);
     sf::Texture picture, sheet;
-    const std::string picturePath = ResourceFolder::OfThisRun().PathOf(FileOf(Picture::Home));
+    const std::string picturePath = ResourceFolder::OfThisRun().PathOf(FileOf(Home.picture));
     const std::string sheetPath = ResourceFolder::OfThisRun().PathOf(FileOf(Picture::HeroSheet));
     picture.loadFromFile(picturePath);
     sheet.loadFromFile(sheetPath);
@@ -187,7 +188,7 @@ bool RunBare(Result& result) {
     sf::View view(
         sf::FloatRect(0.f, 0.f, static_cast<float>(ViewWidth), static_cast<float>(ViewHeight)));
 
-    float x = StartX;
+    float x = Home.start.x;
     double start = 0.0;
     for (int frame = 0; frame < WarmupFrames + MeasuredFrames; ++frame) {
         if (frame == WarmupFrames) start = CpuSeconds();
@@ -195,11 +196,11 @@ bool RunBare(Result& result) {
         while (window.pollEvent(event)) {
         }
         x += StepLength * static_cast<float>(Direction(frame));
-        view.setCenter(std::clamp(x, CameraMinX, CameraMaxX), StartY);
+        view.setCenter(std::clamp(x, CameraMinX, CameraMaxX), Home.start.y);
         window.setView(view);
         window.clear(sf::Color::Black);
         window.draw(ground);
-        walker.setPosition(x, StartY);
+        walker.setPosition(x, Home.start.y);
         window.draw(walker);
         window.display();
         if (frame >= WarmupFrames) result.Track(x, view.getCenter().x);

@@ -4,11 +4,9 @@
 
 #include "PixelCanvas.h"
 #include "map/LevelLayout.h"
+#include "map/Levels.h"
 
 namespace ostrelvale {
-
-// The look of the walkable ground; the rest of a level is drawn the same way everywhere.
-enum class FloorStyle { Courtyard, Planks };
 
 // Paints a level picture cell by cell from the layout the game itself walks on, so what the
 // player sees and where the walls really are can never drift apart.

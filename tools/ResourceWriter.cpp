@@ -8,7 +8,7 @@
 #include "SongComposer.h"
 #include "SpritePainter.h"
 #include "common/ResourceFiles.h"
-#include "map/LevelLayout.h"
+#include "map/Levels.h"
 
 namespace ostrelvale {
 
@@ -35,15 +35,13 @@ bool ResourceWriter::WriteAll(const std::string& font, const std::string& fontLi
         check(!error, name);
     };
     // Each level picture has exactly the cells of its layout.
-    const auto paintMap = [&](Picture picture, const LevelLayout& layout, FloorStyle style,
-                              std::uint64_t seed) {
-        check(MapPainter(layout, layout.Columns(), layout.Rows(), style, seed)
+    for (const Level& level : Levels) {
+        const LevelLayout& layout = *level.layout;
+        check(MapPainter(layout, layout.Columns(), layout.Rows(), level.floor, level.seed)
                   .Paint()
-                  .Save(PathOf(FileOf(picture))),
-              FileOf(picture));
-    };
-    paintMap(Picture::StartScreen, StartLayout, FloorStyle::Courtyard, 0x5EED0001);
-    paintMap(Picture::Home, HomeLayout, FloorStyle::Planks, 0x5EED0002);
+                  .Save(PathOf(FileOf(level.picture))),
+              FileOf(level.picture));
+    }
     check(SpritePainter(SpritePainter::Tebrin())
               .PaintSheet()
               .Save(PathOf(FileOf(Picture::HeroSheet))),

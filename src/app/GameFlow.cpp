@@ -20,18 +20,13 @@ void GameFlow::Run(const Frame& frame) {
     RunFrameLoop(window_, runFrame, [&] { return scene_->ExitTile() != 0; });
 
     // Even when the window closed in the frame that stepped onto a door, the door decides.
-    switch (scene_->ExitTile()) {
-        case TileDoorNetwork:
-            StartScene(LevelHome);
-            scene_->EnableConsole(images_);
-            break;
-        case TileDoorSolo:
-            StartScene(LevelHome);
-            break;
-        default:
-            window_.close();
-            return;
+    const Door* door = DoorOf(scene_->ExitTile());
+    if (!door) {
+        window_.close();
+        return;
     }
+    StartScene(door->opens);
+    if (door->console) scene_->EnableConsole(images_);
     RunFrameLoop(window_, runFrame);
 }
 

@@ -12,10 +12,11 @@
 namespace ostrelvale {
 
 // Decides which Scene runs: the start screen until the window closes or the hero stands on a
-// door, then the home map alone (solo door) or with the network console (network door); any
-// other way out ends the game. Owns the current Scene; every Scene draws on the window, takes
-// its pictures from the images, writes its trace lines to the trace and connects with the
-// settings. The window, the images and the trace must outlive the flow.
+// door, then the level that door opens, with the network console where the door says so
+// (Doors); a door with no row there, or any other way out, ends the game. Owns the current Scene;
+// every Scene draws on the window, takes its pictures from the images, writes its trace lines to
+// the trace and connects with the settings. The window, the images and the trace must outlive the
+// flow.
 class GameFlow {
 public:
     // One frame of a Scene, without the display. The game runs Scene::Update on the window;

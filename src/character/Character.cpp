@@ -10,11 +10,25 @@ MoveState CurrentMoveState = 0;
 
 namespace {
 
-constexpr float StartX = 320.f;
-constexpr float StartY = 240.f;
 constexpr float StepLength = 4.f;
 // The left probe sits a fixed distance left of the place, not half the box width.
 constexpr float LeftProbe = 5.f;
+
+// The keyboard walk in each direction: the arrow, the states it walks and stands in, and one
+// step. Control and Step both read it.
+struct Direction {
+    std::int32_t key;
+    MoveState walking;
+    MoveState standing;
+    float dx;
+    float dy;
+};
+constexpr Direction Directions[] = {
+    {KeyRight, WalkRight, StandRight, StepLength, 0.f},
+    {KeyLeft, WalkLeft, StandLeft, -StepLength, 0.f},
+    {KeyDown, WalkDown, StandDown, 0.f, StepLength},
+    {KeyUp, WalkUp, StandUp, 0.f, -StepLength},
+};
 
 bool IsWalking(MoveState state) {
     return state >= WalkRight && state <= WalkUp;
@@ -30,13 +44,14 @@ std::int32_t RowOf(MoveState state) {
 
 }  // namespace
 
-Character::Character(const sf::Texture& sheet, std::int32_t frameCount, std::int32_t rowCount)
+Character::Character(const sf::Texture& sheet, std::int32_t frameCount, std::int32_t rowCount,
+                     sf::Vector2f place)
     : sprite_(sheet),
       // A sheet needs at least one row and one frame per row; never divide by zero.
       rowCount_(std::max(rowCount, 1)),
       framesPerRow_(std::max(frameCount / rowCount_, 1)),
-      box_{0.f, 0.f, 12.f, 12.f},
-      place_{StartX, StartY} {
+      box_{12.f, 12.f},
+      place_(place) {
     const sf::IntRect whole = sprite_.getTextureRect();
     frameWidth_ = whole.width / framesPerRow_;
     frameHeight_ = whole.height / rowCount_;
@@ -77,8 +92,8 @@ void Character::RefreshFrame() {
 void Character::MoveBy(const Ground& ground, float dx, float dy) {
     const float nx = place_.x + dx;
     const float ny = place_.y + dy;
-    const float w = box_.right - box_.left;
-    const float h = box_.bottom - box_.top;
+    const float w = box_.width;
+    const float h = box_.height;
     // Probes level with the new place and below it; the upper half of the sprite may overlap.
     if (!ground.IsWalkable(nx - LeftProbe, ny) || !ground.IsWalkable(nx + w * 0.5f, ny) ||
         !ground.IsWalkable(nx, ny) || !ground.IsWalkable(nx, ny + h - 1.f))
@@ -97,55 +112,19 @@ void Character::Draw(sf::RenderTarget& target) const {
 }
 
 void Character::Control(const Ground& ground, std::int32_t keyInput) {
-    switch (keyInput) {
-        case KeyLeft:
-            CurrentMoveState = WalkLeft;
-            break;
-        case KeyRight:
-            CurrentMoveState = WalkRight;
-            break;
-        case KeyUp:
-            CurrentMoveState = WalkUp;
-            break;
-        case KeyDown:
-            CurrentMoveState = WalkDown;
-            break;
-        case -KeyLeft:
-            if (moveState_ == WalkLeft) CurrentMoveState = StandLeft;
-            break;
-        case -KeyRight:
-            if (moveState_ == WalkRight) CurrentMoveState = StandRight;
-            break;
-        case -KeyUp:
-            if (moveState_ == WalkUp) CurrentMoveState = StandUp;
-            break;
-        case -KeyDown:
-            if (moveState_ == WalkDown) CurrentMoveState = StandDown;
-            break;
-        default:
-            break;
+    for (const Direction& direction : Directions) {
+        // A press walks; a release stands only when it ends this character's own walk.
+        if (keyInput == direction.key) CurrentMoveState = direction.walking;
+        if (keyInput == -direction.key && moveState_ == direction.walking)
+            CurrentMoveState = direction.standing;
     }
     Step(ground, CurrentMoveState);
     ApplyState(CurrentMoveState);
 }
 
 void Character::Step(const Ground& ground, MoveState state) {
-    switch (state) {
-        case WalkRight:
-            MoveBy(ground, StepLength, 0.f);
-            break;
-        case WalkLeft:
-            MoveBy(ground, -StepLength, 0.f);
-            break;
-        case WalkDown:
-            MoveBy(ground, 0.f, StepLength);
-            break;
-        case WalkUp:
-            MoveBy(ground, 0.f, -StepLength);
-            break;
-        default:
-            break;
-    }
+    for (const Direction& direction : Directions)
+        if (state == direction.walking) MoveBy(ground, direction.dx, direction.dy);
 }
 
 std::string Character::MakeMessage() const {

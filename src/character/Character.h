@@ -24,13 +24,15 @@ extern MoveState CurrentMoveState;
 // each row's column 0 the standing picture. A value type: copies share the sheet texture.
 class Character {
 public:
-    // Collision box; only its width and height are used.
+    // Collision box: its size around the place, which the probes of a step read.
     struct Box {
-        float left, top, right, bottom;
+        float width, height;
     };
 
     Character() = default;
-    Character(const sf::Texture& sheet, std::int32_t frameCount, std::int32_t rowCount);
+    // Stands at the place, showing the first frame, with no state.
+    Character(const sf::Texture& sheet, std::int32_t frameCount, std::int32_t rowCount,
+              sf::Vector2f place = {});
 
     void ShowFrame(std::int32_t row, std::int32_t column);
     void AnimateRow(std::int32_t row);
@@ -72,7 +74,7 @@ private:
     std::int32_t animationCounter_ = 0;
     std::int32_t frameWidth_ = 0;
     std::int32_t frameHeight_ = 0;
-    Box box_{0.f, 0.f, 0.f, 0.f};
+    Box box_{0.f, 0.f};
     sf::Vector2f place_{0.f, 0.f};
     MoveState moveState_ = 0;
     RecordReader records_;

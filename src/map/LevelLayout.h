@@ -36,11 +36,8 @@ private:
     int columns_;
 };
 
+// The layouts of the two levels; Levels (map/Levels.h) says which level has which.
 extern const LevelLayout StartLayout;
 extern const LevelLayout HomeLayout;
-
-// How a map names its layout when it loads; any other index means no walls at all.
-constexpr std::int8_t StartLayoutIndex = 0;
-constexpr std::int8_t HomeLayoutIndex = 1;
 
 }  // namespace ostrelvale

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "map/LevelLayout.h"
+#include "map/Levels.h"
 
 namespace ostrelvale {
 
@@ -45,8 +45,7 @@ std::unique_ptr<TileMap> TileMap::Load(const sf::Texture& picture, std::int8_t l
 
 void TileMap::ApplyLayout(std::int8_t layout) {
     const std::size_t cells = static_cast<std::size_t>(columns_) * rows_;
-    if (layout == StartLayoutIndex) StartLayout.WriteInto(grid_.get(), cells);
-    if (layout == HomeLayoutIndex) HomeLayout.WriteInto(grid_.get(), cells);
+    if (const Level* level = LevelWithLayout(layout)) level->layout->WriteInto(grid_.get(), cells);
 }
 
 std::ptrdiff_t TileMap::CellAt(float x, float y) const {

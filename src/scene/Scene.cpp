@@ -3,16 +3,26 @@
 #include <string>
 
 #include "common/ResourceFiles.h"
-#include "map/LevelLayout.h"
 #include "scene/ImageSet.h"
 #include "scene/PlayerWatch.h"
 
 namespace ostrelvale {
 
+namespace {
+
+// Where both characters stand until a level or a record places them.
+sf::Vector2f FirstPlace() {
+    const Level::Place start = LevelOf(LevelStart)->start;
+    return {start.x, start.y};
+}
+
+}  // namespace
+
 Scene::Scene(const ImageSet& images, std::ostream& trace, const NetSettings& net)
-    : hero_(images[Picture::HeroSheet], HeroSheetGeometry.Frames(), HeroSheetGeometry.rows),
+    : hero_(images[Picture::HeroSheet], HeroSheetGeometry.Frames(), HeroSheetGeometry.rows,
+            FirstPlace()),
       companion_(images[Picture::CompanionSheet], CompanionSheetGeometry.Frames(),
-                 CompanionSheetGeometry.rows),
+                 CompanionSheetGeometry.rows, FirstPlace()),
       map_(std::make_unique<TileMap>()),
       network_(net),
       trace_(trace) {}
@@ -23,27 +33,12 @@ Scene::~Scene() {
 }
 
 void Scene::LoadLevel(sf::RenderTarget& target, const ImageSet& images, LevelId level) {
-    Picture picture = Picture::StartScreen;
-    std::int8_t layout = 0;
-    sf::Vector2f place;
-    switch (level) {
-        case LevelStart:
-            picture = Picture::StartScreen;
-            layout = StartLayoutIndex;
-            place = {320.f, 240.f};
-            break;
-        case LevelHome:
-            picture = Picture::Home;
-            layout = HomeLayoutIndex;
-            place = {655.f, 418.f};
-            break;
-        default:
-            return;
-    }
-    hero_.SetPlace(place.x, place.y);
+    const Level* row = LevelOf(level);
+    if (!row) return;
+    hero_.SetPlace(row->start.x, row->start.y);
     map_.reset();
     const sf::Vector2f start = hero_.GetPlace();
-    map_ = TileMap::Load(images[picture], layout, start.x, start.y);
+    map_ = TileMap::Load(images[row->picture], row->layoutIndex, start.x, start.y);
     target.setView(map_->Camera());
 }
 

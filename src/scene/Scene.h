@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "character/Character.h"
+#include "map/Levels.h"
 #include "map/TileMap.h"
 #include "net/Console.h"
 #include "net/NetSettings.h"
@@ -16,10 +17,6 @@
 namespace ostrelvale {
 
 class ImageSet;
-
-using LevelId = char;
-constexpr LevelId LevelStart = 'e';
-constexpr LevelId LevelHome = 'i';
 
 // The game object of one phase: the hero and the companion, the level's map, the input, the
 // network console and the connection. Runs and draws one frame at a time; its trace lines
@@ -32,8 +29,8 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // 'e' the start screen, 'i' the home map; any other id changes nothing. The new map's
-    // camera becomes the target's view.
+    // A level of Levels: the hero goes to its start and the map is replaced by the level's;
+    // an id with no row changes nothing. The new map's camera becomes the target's view.
     void LoadLevel(sf::RenderTarget& target, const ImageSet& images, LevelId level);
     // The door code under the hero (above 90), else 0.
     TileCode ExitTile() const;

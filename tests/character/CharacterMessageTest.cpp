@@ -19,7 +19,7 @@ class ApplyMessageTest : public ::testing::Test {
 protected:
     // A new companion, standing facing down at its start, with no record waiting.
     void SetUp() override {
-        companion_ = Character(sheet_, 20, 4);
+        companion_ = Character(sheet_, 20, 4, {320, 240});
         companion_.ApplyState(StandDown);
     }
 
@@ -31,7 +31,7 @@ protected:
     }
 
     sf::Texture sheet_ = BlankPicture(120, 128);
-    Character companion_{sheet_, 20, 4};
+    Character companion_{sheet_, 20, 4, {320, 240}};
 };
 
 TEST_F(ApplyMessageTest, AppliesAnyReply) {
@@ -185,7 +185,7 @@ void ExpectReadAsSent(const std::vector<Sent>& sent, const std::vector<std::size
         ends.push_back(stream.size());
     }
     static const sf::Texture sheet = BlankPicture(120, 128);
-    Character companion(sheet, 20, 4);
+    Character companion(sheet, 20, 4, {320, 240});
     std::ostringstream trace;
     std::string lines;
     MoveState state = 0;
@@ -245,11 +245,11 @@ TEST(CharacterMessage, RoundTripsWholePlacesAndEveryState) {
         {{64, 64}, StandDown},         {{-999999, 5}, StandUp},
     };
     for (const auto& [place, state] : cases) {
-        Character hero(sheet, 32, 4);
+        Character hero(sheet, 32, 4, {320, 240});
         hero.SetPlace(place.x, place.y);
         hero.ApplyState(state);
         ASSERT_EQ(hero.State(), state) << "the record carries the hero's state";
-        Character companion(sheet, 32, 4);  // starts at (320, 240) with no state
+        Character companion(sheet, 32, 4, {320, 240});  // starts at (320, 240) with no state
         std::ostringstream trace;
         companion.ApplyMessage(hero.MakeMessage(), trace);
         EXPECT_EQ(companion.GetPlace(), place);

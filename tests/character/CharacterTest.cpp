@@ -22,7 +22,7 @@ int ShownRow(const Character& c) {
 
 TEST(Character, CutsItsSheetIntoEqualFrames) {
     const sf::Texture sheet = BlankPicture(200, 100);
-    Character c(sheet, 32, 4);
+    Character c(sheet, 32, 4, {320, 240});
     EXPECT_EQ(c.FramesPerRow(), 8);
     EXPECT_EQ(c.FrameSize(), sf::Vector2i(25, 25));
     EXPECT_EQ(c.Sprite().getOrigin(), sf::Vector2f(12, 12));
@@ -32,7 +32,7 @@ TEST(Character, CutsItsSheetIntoEqualFrames) {
     c.ShowFrame(2, 3);
     EXPECT_EQ(c.Sprite().getTextureRect(), sf::IntRect(75, 50, 25, 25));
 
-    Character two(sheet, 10, 4);
+    Character two(sheet, 10, 4, {320, 240});
     EXPECT_EQ(two.FramesPerRow(), 2);
     EXPECT_EQ(two.FrameSize(), sf::Vector2i(100, 25));
 }
@@ -49,7 +49,7 @@ TEST(Character, WalkingCycleShowsEachPictureForTwoCalls) {
         {10, {0, 0, 1, 1, 0, 0}},
     };
     for (const Case& k : cases) {
-        Character c(sheet, k.frames, 4);
+        Character c(sheet, k.frames, 4, {320, 240});
         for (std::size_t call = 0; call < k.columns.size(); ++call) {
             c.AnimateRow(1);
             EXPECT_EQ(ShownColumn(c), k.columns[call]) << k.frames << " frames, call " << call;
@@ -60,7 +60,7 @@ TEST(Character, WalkingCycleShowsEachPictureForTwoCalls) {
 
 TEST(Character, FirstAnimationOfRowZeroCountsOnFromConstruction) {
     const sf::Texture sheet = BlankPicture(192, 128);
-    Character c(sheet, 32, 4);
+    Character c(sheet, 32, 4, {320, 240});
     std::vector<int> shown;
     for (int i = 0; i < 3; ++i) {
         c.AnimateRow(0);
@@ -71,7 +71,7 @@ TEST(Character, FirstAnimationOfRowZeroCountsOnFromConstruction) {
 
 TEST(Character, WalkingAgainAfterStandingCarriesOnTheCycle) {
     const sf::Texture sheet = BlankPicture(192, 128);
-    Character c(sheet, 32, 4);
+    Character c(sheet, 32, 4, {320, 240});
     c.ApplyState(WalkLeft);  // row change: counter 0
     for (int i = 0; i < 5; ++i) c.ApplyState(WalkLeft);
     ASSERT_EQ(c.AnimationCounter(), 5);
@@ -89,7 +89,7 @@ TEST(Character, ApplyStateFramesTheEightStatesAndIgnoresTheRest) {
         {StandRight, {0, 0}}, {StandLeft, {1, 0}}, {StandDown, {2, 0}}, {StandUp, {3, 0}},
     };
     for (const auto& [state, frame] : states) {
-        Character c(sheet, 32, 4);
+        Character c(sheet, 32, 4, {320, 240});
         c.ShowFrame(3, 5);
         c.ApplyState(state);
         EXPECT_EQ(c.State(), state);
@@ -97,7 +97,7 @@ TEST(Character, ApplyStateFramesTheEightStatesAndIgnoresTheRest) {
         EXPECT_EQ(ShownColumn(c), frame.y) << state;
     }
     for (MoveState other : {0, 10, 15, 50, 55, -11, INT_MIN, INT_MAX}) {
-        Character c(sheet, 32, 4);
+        Character c(sheet, 32, 4, {320, 240});
         c.ApplyState(StandUp);
         c.ShowFrame(2, 6);
         c.ApplyState(other);
@@ -108,7 +108,7 @@ TEST(Character, ApplyStateFramesTheEightStatesAndIgnoresTheRest) {
 
 TEST(Character, RefreshFrameRepeatsTheOwnState) {
     const sf::Texture sheet = BlankPicture(192, 128);
-    Character c(sheet, 32, 4);
+    Character c(sheet, 32, 4, {320, 240});
     c.ApplyState(WalkUp);
     c.RefreshFrame();
     c.RefreshFrame();
@@ -122,7 +122,7 @@ class MoveByTest : public ::testing::Test {
 protected:
     // Moves a character from a place by a step and tells where it ends.
     sf::Vector2f MoveFrom(sf::Vector2f from, float dx, float dy) {
-        Character c(sheet_, 32, 4);
+        Character c(sheet_, 32, 4, {320, 240});
         c.SetPlace(from.x, from.y);
         c.MoveBy(*map_, dx, dy);
         EXPECT_EQ(c.Sprite().getPosition(), c.GetPlace());
@@ -175,7 +175,7 @@ TEST_F(MoveByTest, ProbesReachWallsByThePixel) {
 
 TEST_F(MoveByTest, RefusedMoveChangesNothing) {
     map_->SetTile(6, 10, TileWall);
-    Character c(sheet_, 32, 4);
+    Character c(sheet_, 32, 4, {320, 240});
     c.SetPlace(150, 100);
     c.ApplyState(WalkRight);
     c.ApplyState(WalkRight);
@@ -190,7 +190,7 @@ TEST(Character, EmptySheetStillWalksCollidesAndAnimates) {
     const sf::Texture picture = BlankPicture(640, 480);
     const sf::Texture empty;
     auto map = TileMap::Load(picture, 0, 320, 240);
-    Character c(empty, 32, 4);
+    Character c(empty, 32, 4, {320, 240});
     EXPECT_EQ(c.FrameSize(), sf::Vector2i(0, 0));
     for (int i = 0; i < 100; ++i) c.ApplyState(WalkRight), c.MoveBy(*map, 4, 0);
     EXPECT_EQ(c.GetPlace(), sf::Vector2f(616, 240)) << "stopped by the right-hand wall";
@@ -198,7 +198,7 @@ TEST(Character, EmptySheetStillWalksCollidesAndAnimates) {
     TestWindow().clear();
     c.Draw(TestWindow());
 
-    Character degenerate(empty, 0, 0);  // no rows or frames given: no division by zero
+    Character degenerate(empty, 0, 0, {320, 240});  // no rows or frames given: no division by zero
     degenerate.ApplyState(WalkDown);
     degenerate.ApplyState(WalkDown);
     EXPECT_EQ(degenerate.State(), WalkDown);
@@ -206,7 +206,7 @@ TEST(Character, EmptySheetStillWalksCollidesAndAnimates) {
 
 TEST(Character, CopiesShareTheSheetAndKeepEverythingElse) {
     const sf::Texture sheet = BlankPicture(192, 128);
-    Character original(sheet, 32, 4);
+    Character original(sheet, 32, 4, {320, 240});
     original.SetPlace(-40, 3000);  // anywhere, walls and negative places included
     original.ApplyState(WalkDown);
     original.ApplyState(WalkDown);

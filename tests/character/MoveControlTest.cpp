@@ -26,7 +26,7 @@ protected:
     sf::Texture picture_ = BlankPicture(640, 480);
     sf::Texture sheet_ = BlankPicture(192, 128);
     std::unique_ptr<TileMap> map_ = TileMap::Load(picture_, NoLayout, 320, 240);
-    Character hero_{sheet_, 32, 4};
+    Character hero_{sheet_, 32, 4, {320, 240}};
 };
 
 TEST_F(MoveControlTest, TransitionTable) {
@@ -54,7 +54,7 @@ TEST_F(MoveControlTest, TransitionTable) {
         {0, 0, 0},
     };
     for (const Case& k : cases) {
-        Character c(sheet_, 32, 4);
+        Character c(sheet_, 32, 4, {320, 240});
         c.ApplyState(k.before);
         CurrentMoveState = k.before;
         c.Control(*map_, k.key);
@@ -111,7 +111,7 @@ TEST_F(MoveControlTest, WalkingIntoAWallWalksOnTheSpot) {
 
 TEST_F(MoveControlTest, TheStateOutlivesTheHero) {
     Frames({KeyDown}, 2);
-    Character next(sheet_, 32, 4);  // the hero of the next level
+    Character next(sheet_, 32, 4, {320, 240});  // the hero of the next level
     next.Control(*map_, 0);
     EXPECT_EQ(next.GetPlace(), sf::Vector2f(320, 244));
     EXPECT_EQ(next.State(), WalkDown);

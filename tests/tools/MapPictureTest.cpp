@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/ResourceFiles.h"
-#include "map/LevelLayout.h"
+#include "map/Levels.h"
 
 namespace {
 
@@ -44,11 +44,13 @@ struct Survey {
     std::string firstMistake;
 };
 
-Survey SurveyPicture(Picture file, const LevelLayout& layout) {
+Survey SurveyPicture(LevelId id) {
+    const Level& level = *LevelOf(id);
+    const LevelLayout& layout = *level.layout;
     sf::Image picture;
     Survey survey;
     EXPECT_TRUE(picture.loadFromFile(std::string(OSTRELVALE_RESOURCE_DIR) + "/" +
-                                     std::string(FileOf(file))));
+                                     std::string(FileOf(level.picture))));
     const int columns = static_cast<int>(picture.getSize().x) / TileSize;
     const int rows = static_cast<int>(picture.getSize().y) / TileSize;
     EXPECT_GE(columns, layout.Columns());
@@ -87,7 +89,7 @@ Survey SurveyPicture(Picture file, const LevelLayout& layout) {
 }  // namespace
 
 TEST(MapPictures, StartScreenShowsItsWallsAndTwoDifferentDoors) {
-    Survey survey = SurveyPicture(Picture::StartScreen, StartLayout);
+    Survey survey = SurveyPicture(LevelStart);
     ASSERT_GT(survey.count[TileWall], 0);
     ASSERT_GT(survey.count[TileDoorSolo], 0);
     ASSERT_GT(survey.count[TileDoorNetwork], 0);
@@ -103,7 +105,7 @@ TEST(MapPictures, StartScreenShowsItsWallsAndTwoDifferentDoors) {
 }
 
 TEST(MapPictures, HomeShowsItsWallsAndTheWayOut) {
-    Survey survey = SurveyPicture(Picture::Home, HomeLayout);
+    Survey survey = SurveyPicture(LevelHome);
     ASSERT_GT(survey.count[TileWall], 0);
     ASSERT_GT(survey.count[TileLeave], 0);
     EXPECT_EQ(survey.mistaken, 0) << "first at " << survey.firstMistake;

@@ -16,7 +16,7 @@
 #include "ResourceWriter.h"
 #include "SpritePainter.h"
 #include "common/ResourceFiles.h"
-#include "map/LevelLayout.h"
+#include "map/Levels.h"
 
 namespace fs = std::filesystem;
 
@@ -73,20 +73,18 @@ TEST(ResourceFiles, PicturesAndFontAreWhatTheGameLoads) {
         int width;
         int height;
     };
-    const auto level = [](Picture picture, const LevelLayout& layout) {
-        return Expected{picture, layout.Columns() * TileSize, layout.Rows() * TileSize};
-    };
     const auto sheet = [](Picture picture, SheetGeometry geometry) {
         return Expected{picture, geometry.framesPerRow * SpritePainter::FrameWidth,
                         geometry.rows * SpritePainter::FrameHeight};
     };
-    const Expected pictures[] = {
-        level(Picture::StartScreen, StartLayout),
-        level(Picture::Home, HomeLayout),
+    std::vector<Expected> pictures = {
         sheet(Picture::HeroSheet, HeroSheetGeometry),
         sheet(Picture::CompanionSheet, CompanionSheetGeometry),
         {Picture::ConsoleBackground, ConsolePainter::Width, ConsolePainter::Height},
     };
+    for (const Level& level : Levels)
+        pictures.push_back(
+            {level.picture, level.layout->Columns() * TileSize, level.layout->Rows() * TileSize});
     for (const Expected& expected : pictures) {
         const std::string_view name = FileOf(expected.picture);
         sf::Image image;
@@ -96,8 +94,8 @@ TEST(ResourceFiles, PicturesAndFontAreWhatTheGameLoads) {
             << name;
     }
     // The start screen fills the view exactly; the home map is larger and scrolls.
-    EXPECT_EQ(StartLayout.Columns() * TileSize, 640);
-    EXPECT_EQ(StartLayout.Rows() * TileSize, 480);
+    EXPECT_EQ(LevelOf(LevelStart)->layout->Columns() * TileSize, 640);
+    EXPECT_EQ(LevelOf(LevelStart)->layout->Rows() * TileSize, 480);
     sf::Font font;
     ASSERT_TRUE(font.loadFromFile((Built / FontFile).string()));
     EXPECT_EQ(font.getInfo().family, "DejaVu Serif");

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "common/ResourceFiles.h"
+#include "common/TileCodes.h"
+#include "map/LevelLayout.h"
+
+namespace ostrelvale {
+
+using LevelId = char;
+constexpr LevelId LevelStart = 'e';
+constexpr LevelId LevelHome = 'i';
+
+// How the generator paints the walkable ground of a level.
+enum class FloorStyle { Courtyard, Planks };
+
+// One level: what the game loads for it, where the hero starts, and how the generator paints
+// its picture. A new map is one row of Levels.
+struct Level {
+    struct Place {
+        float x;
+        float y;
+    };
+
+    LevelId id;
+    Picture picture;
+    std::int8_t layoutIndex;  // how the map names its layout when it loads
+    const LevelLayout* layout;
+    Place start;  // the hero's place, and the camera's centre, when the level loads
+    FloorStyle floor;
+    std::uint64_t seed;  // of the picture's small details, so every build paints the same
+};
+
+// Where a door of a layout leads: the level it opens, with the network console or without.
+// A door with no row here ends the game.
+struct Door {
+    TileCode code;
+    LevelId opens;
+    bool console;
+};
+
+extern const std::array<Level, 2> Levels;
+extern const std::array<Door, 2> Doors;
+
+// The row of a level, of a layout index or of a door code; null when there is none.
+const Level* LevelOf(LevelId id);
+const Level* LevelWithLayout(std::int8_t layoutIndex);
+const Door* DoorOf(TileCode code);
+
+}  // namespace ostrelvale
