@@ -40,15 +40,17 @@ public:
     void Draw(sf::RenderTarget& target) const;
     void ApplyLayout(std::int8_t layout);
 
+    const sf::View& Camera() const { return camera_; }
+    int Columns() const { return columns_; }
+    int Rows() const { return rows_; }
+
+    // Kept for the design, never called by the game: the cell Follow last stood on, a test for
+    // leave cells, and single cells written by hand, which tests use to lay out their grids.
     void ResetCurrentTile() { currentTile_ = TileFloor; }
     TileCode CurrentTile() const { return currentTile_; }
     bool IsLeaveTileAt(float x, float y) const;
     void SetTile(std::int8_t row, std::int8_t column, TileCode code);
     void SetTileAt(float x, float y, TileCode code);
-
-    const sf::View& Camera() const { return camera_; }
-    int Columns() const { return columns_; }
-    int Rows() const { return rows_; }
 
 private:
     // Flat index of the cell holding a point, or of a row and column; -1 outside the grid.

@@ -68,10 +68,7 @@ void Network::HandleKey(std::int32_t keyInput, WaitWatch& watch) {
                                          std::strerror(listener_.Error()));
         const bool accepted = listening && Accept(watch);
         listener_.close();
-        if (accepted) {
-            peerAddress_ = connection_.getRemoteAddress();
-            state_ = NetServer;
-        }
+        if (accepted) state_ = NetServer;
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <SFML/Network/IpAddress.hpp>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -26,8 +25,8 @@ constexpr NetState NetServer = 's';
 // exchange until the peer's record arrives, which keeps two copies in lockstep; a connect
 // gives up after the connect limit, an exchange after the silence limit. While it waits, the
 // watch is asked every watch period whether to go on; when it gives up, the copy stops as
-// after A. The calls without a watch wait as if the player never gave up. Only a server
-// waiting for its client listens, so a third copy's C is refused at once while two play.
+// after A. Only a server waiting for its client listens, so a third copy's C is refused at
+// once while two play.
 // A listen or a connect that fails is said on the error stream, with its reason, once for as
 // long as the player holds its key; the attempt itself goes on in every frame.
 class Network {
@@ -42,16 +41,19 @@ public:
     Network& operator=(const Network&) = delete;
 
     void HandleKey(std::int32_t keyInput, WaitWatch& watch);
-    void HandleKey(std::int32_t keyInput);
     bool IsConnected() const { return state_ == NetClient || state_ == NetServer; }
     // Sends the message as it stands, then returns whatever one receive delivers (up to 128
     // bytes). Empty once the peer has gone or stayed silent past the limit, which closes the
     // connection; the state stays connected until A. Empty too when the watch gave up, which
     // stops the copy.
     std::string Exchange(const std::string& message, WaitWatch& watch);
-    std::string Exchange(const std::string& message);
 
     NetState State() const { return state_; }
+
+    // Kept for the design, never called by the game, whose frames always hand a watch: the
+    // same calls waiting as if the player never gave up, for tests and benchmarks.
+    void HandleKey(std::int32_t keyInput);
+    std::string Exchange(const std::string& message);
 
 private:
     enum class WaitEnd { Ready, TimedOut, GivenUp };
@@ -74,7 +76,6 @@ private:
     std::size_t receivedCount_ = 0;
     Listener listener_;
     Connection connection_;
-    sf::IpAddress peerAddress_;
 };
 
 }  // namespace ostrelvale

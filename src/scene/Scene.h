@@ -43,10 +43,13 @@ public:
     const Character& Hero() const { return hero_; }
     const Character& Companion() const { return companion_; }
     const TileMap& Map() const { return *map_; }
-    TileMap& Map() { return *map_; }
     const Console& NetConsole() const { return console_; }
     const Network& Net() const { return network_; }
     std::int32_t KeyInput() const { return keyInput_; }
+
+    // Kept for the design, never called by the game: the map to change, which tests use to lay
+    // cells under the hero.
+    TileMap& Map() { return *map_; }
 
 private:
     void Draw(sf::RenderTarget& target) const;
