@@ -12,12 +12,12 @@ TEST_PACKAGES=(googletest libgtest-dev "${HEADLESS_PACKAGES[@]}" iproute2 clang
                libclang-rt-14-dev desktop-file-utils "${PACKAGE_PACKAGES[@]}")
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
-build build -DBUILD_TESTING=ON -DOSTRELVALE_WERROR=ON
-build build-asan -DBUILD_TESTING=ON -DOSTRELVALE_WERROR=ON -DOSTRELVALE_SANITIZE=ON \
-    -DCMAKE_BUILD_TYPE=Debug
-cmake -S "$ROOT" -B "$ROOT/build-fuzz" -DOSTRELVALE_FUZZ=ON -DOSTRELVALE_WERROR=ON \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$ROOT/build-fuzz" -j "$(nproc)" --target position_message_fuzz resource_guard_fuzz
+# The three configurations are CMake presets (CMakePresets.json): normal, asan and fuzz.
+cd "$ROOT"
+for preset in normal asan fuzz; do
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$(nproc)"
+done
 
 # One display for the unit tests; the end-to-end tests start their own.
 . "$ROOT/scripts/headless.sh"
@@ -26,12 +26,11 @@ trap 'stop_xvfb; rm -rf "$scratch"' EXIT
 headless_session "$scratch"
 
 status=0
-ctest --test-dir "$ROOT/build" --output-on-failure -j 2 || status=1
-# The GL driver is unloaded at exit with allocations of its own still live; LeakSanitizer
-# cannot name it to suppress it, so the leak check is left to the fuzzer, which draws nothing.
-ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$ROOT/build-asan" --output-on-failure -j 2 \
-    -LE 'e2e|package' ||
-    status=1
+ctest --preset normal || status=1
+# The asan preset leaves the leak check off: the GL driver is unloaded at exit with allocations
+# of its own still live, which LeakSanitizer cannot name to suppress, so the leak check is left
+# to the fuzzer, which draws nothing.
+ctest --preset asan || status=1
 # fuzz TARGET CORPUS MAX_LEN: a bounded run of a fuzz target from a copy of its seed corpus.
 fuzz() {
     cp -r "$ROOT/tests/common/$2" "$scratch/$2"
