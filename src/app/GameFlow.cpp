@@ -5,12 +5,12 @@
 namespace ostrelvale {
 
 GameFlow::GameFlow(sf::RenderWindow& window, const ImageSet& images, std::ostream& trace,
-                   const NetSettings& net)
-    : window_(window), images_(images), trace_(trace), net_(net) {}
+                   const NetSettings& net, const InputSettings& input)
+    : window_(window), images_(images), trace_(trace), net_(net), input_(input) {}
 
 void GameFlow::StartScene(LevelId level) {
     scene_.reset();  // its connection ends before the next Scene begins
-    scene_ = std::make_unique<Scene>(images_, trace_, net_);
+    scene_ = std::make_unique<Scene>(images_, trace_, net_, input_);
     scene_->LoadLevel(window_, images_, level);
 }
 

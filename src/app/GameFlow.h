@@ -7,6 +7,7 @@
 
 #include "net/NetSettings.h"
 #include "scene/ImageSet.h"
+#include "scene/InputSettings.h"
 #include "scene/Scene.h"
 
 namespace ostrelvale {
@@ -15,8 +16,8 @@ namespace ostrelvale {
 // door, then the level that door opens, with the network console where the door says so
 // (Doors); a door with no row there, or any other way out, ends the game. Owns the current Scene;
 // every Scene draws on the window, takes its pictures from the images, writes its trace lines to
-// the trace and connects with the settings. The window, the images and the trace must outlive the
-// flow.
+// the trace, connects with the network settings and reads its walking keys as the input settings
+// say. The window, the images and the trace must outlive the flow.
 class GameFlow {
 public:
     // One frame of a Scene, without the display. The game runs Scene::Update on the window;
@@ -24,7 +25,7 @@ public:
     using Frame = std::function<void(Scene&)>;
 
     GameFlow(sf::RenderWindow& window, const ImageSet& images, std::ostream& trace,
-             const NetSettings& net = NetSettings{});
+             const NetSettings& net = NetSettings{}, const InputSettings& input = InputSettings{});
     GameFlow(const GameFlow&) = delete;
     GameFlow& operator=(const GameFlow&) = delete;
 
@@ -41,6 +42,7 @@ private:
     const ImageSet& images_;
     std::ostream& trace_;
     NetSettings net_;
+    InputSettings input_;
     std::unique_ptr<Scene> scene_;
 };
 

@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include <iomanip>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -24,6 +26,17 @@ std::optional<unsigned short> PortOf(std::string_view text) {
     return static_cast<unsigned short>(value);
 }
 
+// The names of the sets of walking keys, as in "arrows and ijkl".
+std::string KeySetNames() {
+    std::string names;
+    const std::size_t count = std::size(WalkKeySets);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) names += i + 1 < count ? ", " : " and ";
+        names += WalkKeySets[i].name;
+    }
+    return names;
+}
+
 }  // namespace
 
 Options Options::Refused(const std::string& problem) {
@@ -46,9 +59,9 @@ Options Options::Parse(int argc, const char* const argv[]) {
             options.action_ = Action::ShowVersion;
             return options;
         }
-        // --connect HOST and --port N, or --connect=HOST and --port=N.
+        // --connect HOST, --port N and --keys SET, or --connect=HOST, --port=N and --keys=SET.
         const std::string_view name = argument.substr(0, argument.find('='));
-        if (name == "--connect" || name == "--port") {
+        if (name == "--connect" || name == "--port" || name == "--keys") {
             std::string value;
             if (name.size() < argument.size()) {
                 value = argument.substr(name.size() + 1);
@@ -57,7 +70,11 @@ Options Options::Parse(int argc, const char* const argv[]) {
             } else {
                 return Refused("option " + std::string(name) + " needs a value");
             }
-            if (name == "--port") {
+            if (name == "--keys") {
+                options.input_.walkKeys = WalkKeys::Named(value);
+                if (!options.input_.walkKeys)
+                    return Refused("unknown keys '" + value + "': the sets are " + KeySetNames());
+            } else if (name == "--port") {
                 const std::optional<unsigned short> port = PortOf(value);
                 if (!port)
                     return Refused("port '" + value + "' is not a whole number from 1 to 65535");
@@ -84,7 +101,7 @@ Options Options::Parse(int argc, const char* const argv[]) {
 std::string Options::Usage() {
     const NetSettings defaults;
     std::ostringstream usage;
-    usage << "Usage: " << Command << " [--connect HOST] [--port N]\n"
+    usage << "Usage: " << Command << " [--connect HOST] [--port N] [--keys SET]\n"
           << "       " << Command << " --help | --version\n"
           << "\n"
           << "A top-down tile game for one player, or two on one or two computers.\n"
@@ -94,14 +111,23 @@ std::string Options::Usage() {
           << "                  name (default " << defaults.serverAddress << ", this computer)\n"
           << "  --port N        the TCP port that S listens on and C connects to, a whole\n"
           << "                  number from 1 to 65535 (default " << defaults.port << ")\n"
-          << "  --help          print this help and exit\n"
+          << "  --keys SET      walk with the keys of SET whichever window is in front,\n"
+          << "                  and with no others: for two players at one keyboard\n";
+    for (const WalkKeys& keys : WalkKeySets)
+        usage << "                    " << std::left << std::setw(8) << keys.name
+              << keys.description << "\n";
+    usage << "  --help          print this help and exit\n"
           << "  --version       print the name and the version and exit\n"
           << "\n"
           << "Keys:\n"
-          << "  arrow keys      walk\n"
+          << "  arrow keys      walk (with --keys, the keys of its set)\n"
           << "  S               wait for the other copy as the server\n"
           << "  C               connect to the other copy as the client\n"
-          << "  A               stop the connection, or a wait for one\n";
+          << "  A               stop the connection, or a wait for one\n"
+          << "\n"
+          << "Two players at one computer, each walking with their own keys:\n"
+          << "  " << Command << " --keys arrows    then S in its window\n"
+          << "  " << Command << " --keys ijkl      then C in its window\n";
     return usage.str();
 }
 

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "net/NetSettings.h"
+#include "scene/InputSettings.h"
 
 namespace ostrelvale {
 
-// The command line: --connect HOST, --port N, --help, --version. A host name is resolved here,
-// once, so that a name that cannot be resolved is refused before any window opens.
+// The command line: --connect HOST, --port N, --keys SET, --help, --version. A host name is
+// resolved here, once, so that a name that cannot be resolved is refused before any window
+// opens.
 class Options {
 public:
     enum class Action { Play, ShowHelp, ShowVersion, Refuse };
@@ -18,6 +20,8 @@ public:
     Action What() const { return action_; }
     // The connection's settings, for Play.
     const NetSettings& Net() const { return net_; }
+    // Where the walking keys come from, for Play.
+    const InputSettings& Input() const { return input_; }
     // One line for standard error, for Refuse: what is wrong and where to find the usage.
     const std::string& Complaint() const { return complaint_; }
 
@@ -29,6 +33,7 @@ private:
 
     Action action_ = Action::Play;
     NetSettings net_;
+    InputSettings input_;
     std::string complaint_;
 };
 

@@ -18,10 +18,10 @@ constexpr unsigned FrameLimit = 30;
 
 }  // namespace
 
-Program::Program(const NetSettings& net)
+Program::Program(const NetSettings& net, const InputSettings& input)
     : window_(sf::VideoMode(ViewWidth, ViewHeight, 32), ProgramName,
               sf::Style::Resize | sf::Style::Close, sf::ContextSettings(24, 8, 0)),
-      flow_(window_, images_, std::cout, net) {
+      flow_(window_, images_, std::cout, net, input) {
     window_.setIcon(WindowIcon::Size, WindowIcon::Size, WindowIcon::Pixels());
     window_.setFramerateLimit(FrameLimit);
     // Held keys act through the key state the scene keeps, not through repeated presses.

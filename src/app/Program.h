@@ -7,6 +7,7 @@
 #include "app/GameFlow.h"
 #include "net/NetSettings.h"
 #include "scene/ImageSet.h"
+#include "scene/InputSettings.h"
 #include "scene/WindowEvents.h"
 
 namespace ostrelvale {
@@ -15,7 +16,7 @@ namespace ostrelvale {
 // music, and the game flow with the current Scene, which it replaces from phase to phase.
 class Program {
 public:
-    explicit Program(const NetSettings& net);
+    Program(const NetSettings& net, const InputSettings& input);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 

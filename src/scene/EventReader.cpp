@@ -4,6 +4,20 @@
 
 namespace ostrelvale {
 
+namespace {
+
+// What the window still gives a copy that reads its walking keys from the keyboard: the keys
+// of the connection, which go to the window in front.
+bool IsConnectionKey(std::int32_t code) {
+    return code == KeyS || code == KeyC || code == KeyA;
+}
+
+}  // namespace
+
+EventReader::EventReader(const InputSettings& input) {
+    if (input.walkKeys) walkKeys_.emplace(*input.walkKeys, input.isDown);
+}
+
 std::int32_t EventReader::KeyCodeOf(sf::Keyboard::Key key) {
     if (key >= sf::Keyboard::A && key <= sf::Keyboard::Z) return KeyA + (key - sf::Keyboard::A);
     if (key >= sf::Keyboard::Num0 && key <= sf::Keyboard::Num9)
@@ -19,10 +33,14 @@ bool EventReader::Take(const sf::Event& event, EventQueue& events) {
             events.Close();
             return false;
         case sf::Event::KeyPressed:
-        case sf::Event::KeyReleased:
+        case sf::Event::KeyReleased: {
+            const std::int32_t code = KeyCodeOf(event.key.code);
+            if (walkKeys_ && !IsConnectionKey(code)) return false;
             pressed_ = event.type == sf::Event::KeyPressed;
-            code_ = KeyCodeOf(event.key.code);
+            code_ = code;
+            windowGaveKey_ = true;
             return true;
+        }
         default:
             return false;
     }
@@ -38,6 +56,17 @@ void EventReader::PollKey(EventQueue& events) {
     while (events.PollEvent(event)) {
         if (Take(event, events)) return;
     }
+}
+
+void EventReader::PollWalkKeys() {
+    if (!walkKeys_) return;
+    walkKeys_->Poll();
+    std::int32_t change = 0;
+    if (!windowGaveKey_ && walkKeys_->Take(change)) {
+        pressed_ = change > 0;
+        code_ = pressed_ ? change : -change;
+    }
+    windowGaveKey_ = false;
 }
 
 }  // namespace ostrelvale

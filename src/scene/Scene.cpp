@@ -18,12 +18,14 @@ sf::Vector2f FirstPlace() {
 
 }  // namespace
 
-Scene::Scene(const ImageSet& images, std::ostream& trace, const NetSettings& net)
+Scene::Scene(const ImageSet& images, std::ostream& trace, const NetSettings& net,
+             const InputSettings& input)
     : hero_(images[Picture::HeroSheet], HeroSheetGeometry.Frames(), HeroSheetGeometry.rows,
             FirstPlace()),
       companion_(images[Picture::CompanionSheet], CompanionSheetGeometry.Frames(),
                  CompanionSheetGeometry.rows, FirstPlace()),
       map_(std::make_unique<TileMap>()),
+      input_(input),
       network_(net),
       trace_(trace) {}
 
@@ -60,6 +62,7 @@ void Scene::Update(sf::RenderTarget& target, EventQueue& events) {
     target.setView(map_->Camera());
     input_.PollClose(events);
     input_.PollKey(events);
+    input_.PollWalkKeys();
     keyInput_ = input_.KeyValue();
     hero_.Control(*map_, keyInput_);
     console_.Update(target, keyInput_);

@@ -13,6 +13,7 @@
 #include "net/Network.h"
 #include "scene/EventQueue.h"
 #include "scene/EventReader.h"
+#include "scene/InputSettings.h"
 
 namespace ostrelvale {
 
@@ -24,7 +25,8 @@ class ImageSet;
 // waits within a frame, a PlayerWatch on the frame's events answers for the player.
 class Scene {
 public:
-    Scene(const ImageSet& images, std::ostream& trace, const NetSettings& net = NetSettings{});
+    Scene(const ImageSet& images, std::ostream& trace, const NetSettings& net = NetSettings{},
+          const InputSettings& input = InputSettings{});
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "scene/WalkKeys.h"
 
 namespace {
 
@@ -16,32 +17,45 @@ Options Parse(std::vector<const char*> arguments) {
     return Options::Parse(static_cast<int>(arguments.size()), arguments.data());
 }
 
-// What a command line asks for and, for play, the connection it sets up. Bad command lines are
-// in the end-to-end table of tests/e2e/arguments.sh, with their messages.
-TEST(Options, GoodCommandLinesSetTheServerAndThePort) {
+// What a command line asks for and, for play, the connection it sets up and where the walking
+// keys come from. Bad command lines are in the end-to-end table of tests/e2e/arguments.sh,
+// with their messages.
+TEST(Options, GoodCommandLinesSetTheServerThePortAndTheKeys) {
     struct Case {
         std::vector<const char*> arguments;
         Action action;
         sf::IpAddress server;
         unsigned short port;
+        const char* keys;  // null: walking keys from the window's events
     };
     const sf::IpAddress local = sf::IpAddress::LocalHost;
     const Case cases[] = {
-        {{}, Action::Play, local, NetworkPort},
-        {{"--port", "5000"}, Action::Play, local, 5000},
-        {{"--port=1"}, Action::Play, local, 1},
-        {{"--port", "65535"}, Action::Play, local, 65535},
-        {{"--connect", "10.213.4.1"}, Action::Play, sf::IpAddress(10, 213, 4, 1), NetworkPort},
-        {{"--connect=localhost", "--port=80"}, Action::Play, local, 80},
+        {{}, Action::Play, local, NetworkPort, nullptr},
+        {{"--port", "5000"}, Action::Play, local, 5000, nullptr},
+        {{"--port=1"}, Action::Play, local, 1, nullptr},
+        {{"--port", "65535"}, Action::Play, local, 65535, nullptr},
+        {{"--connect", "10.213.4.1"},
+         Action::Play,
+         sf::IpAddress(10, 213, 4, 1),
+         NetworkPort,
+         nullptr},
+        {{"--connect=localhost", "--port=80"}, Action::Play, local, 80, nullptr},
         {{"--connect", "10.0.0.1", "--connect", "10.0.0.2"},
          Action::Play,
          sf::IpAddress(10, 0, 0, 2),
-         NetworkPort},
-        {{"--help"}, Action::ShowHelp, local, NetworkPort},
-        {{"--help", "--bogus"}, Action::ShowHelp, local, NetworkPort},
-        {{"--version"}, Action::ShowVersion, local, NetworkPort},
-        {{"--port", "0"}, Action::Refuse, local, NetworkPort},
-        {{"--port", "x", "--help"}, Action::Refuse, local, NetworkPort},
+         NetworkPort,
+         nullptr},
+        {{"--keys", "arrows"}, Action::Play, local, NetworkPort, "arrows"},
+        {{"--keys=ijkl"}, Action::Play, local, NetworkPort, "ijkl"},
+        {{"--keys", "ijkl", "--keys", "arrows"}, Action::Play, local, NetworkPort, "arrows"},
+        {{"--keys", "ijkl", "--port", "5000"}, Action::Play, local, 5000, "ijkl"},
+        {{"--help"}, Action::ShowHelp, local, NetworkPort, nullptr},
+        {{"--help", "--bogus"}, Action::ShowHelp, local, NetworkPort, nullptr},
+        {{"--version"}, Action::ShowVersion, local, NetworkPort, nullptr},
+        {{"--port", "0"}, Action::Refuse, local, NetworkPort, nullptr},
+        {{"--port", "x", "--help"}, Action::Refuse, local, NetworkPort, nullptr},
+        {{"--keys", "wasd"}, Action::Refuse, local, NetworkPort, nullptr},
+        {{"--keys", "ARROWS"}, Action::Refuse, local, NetworkPort, nullptr},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -51,6 +65,7 @@ TEST(Options, GoodCommandLinesSetTheServerAndThePort) {
         if (c.action != Action::Play) continue;
         EXPECT_EQ(options.Net().serverAddress, c.server) << line;
         EXPECT_EQ(options.Net().port, c.port) << line;
+        EXPECT_EQ(options.Input().walkKeys, c.keys ? WalkKeys::Named(c.keys) : nullptr) << line;
         EXPECT_EQ(options.Complaint(), "") << line;
     }
 }
@@ -65,8 +80,10 @@ TEST(Options, RefusalIsOneLineWithAHint) {
 
 TEST(Options, UsageNamesTheOptionsTheKeysAndTheDefaultPort) {
     const std::string usage = Options::Usage();
-    for (const char* part : {"--connect HOST", "--port N", "--help", "--version", "(default 4567)",
-                             "\n  S ", "\n  C ", "\n  A ", "arrow keys"})
+    for (const char* part :
+         {"--connect HOST", "--port N", "--keys SET", "--help", "--version", "(default 4567)",
+          "\n  S ", "\n  C ", "\n  A ", "arrow keys", "arrows  the arrow keys",
+          "ijkl    I, J, K, L for up, left, down, right", "--keys arrows", "--keys ijkl"})
         EXPECT_NE(usage.find(part), std::string::npos) << part << " in\n" << usage;
 }
 

@@ -43,6 +43,8 @@ row 0 out "Usage: ostrelvale [--connect HOST] [--port N]" --help
 row 0 out "(default 4567)" -h
 row 0 out "C               connect to the other copy as the client" --port 5000 --help
 row 0 out "Usage:" --help --no-such-option
+row 0 out "--keys SET      walk with the keys of SET whichever window is in front," --help
+row 0 out "ijkl    I, J, K, L for up, left, down, right" --help --keys wasd
 row 0 out "$PROGRAM_VERSION" --version
 [ "$(cat "$WORK/args.out")" = "$PROGRAM_VERSION" ] || fail "--version says $(cat "$WORK/args.out")"
 
@@ -54,6 +56,9 @@ row 1 err "$nodisplay" --port 04567
 row 1 err "$nodisplay" --connect 127.0.0.1
 row 1 err "$nodisplay" --connect=localhost --port=4568
 row 1 err "$nodisplay" --connect 10.213.0.9 --port 80 --connect localhost
+row 1 err "$nodisplay" --keys arrows
+row 1 err "$nodisplay" --keys=ijkl --port 5000
+row 1 err "$nodisplay" --keys ijkl --keys arrows
 
 row 2 err "unknown option '--bogus'" --bogus
 row 2 err "unknown option '-x'" -x
@@ -78,5 +83,13 @@ row 2 err "port '' $badport" --port=
 row 2 err "port 'abc' $badport" --connect 127.0.0.1 --port abc
 row 2 err "cannot resolve host 'no-such-host.invalid'" --connect no-such-host.invalid
 row 2 err "cannot resolve host 'no-such-host.invalid'" --port 5000 --connect=no-such-host.invalid
+badkeys="the sets are arrows and ijkl"
+row 2 err "unknown keys 'wasd': $badkeys" --keys wasd
+row 2 err "unknown keys 'ARROWS': $badkeys" --keys ARROWS
+row 2 err "unknown keys '': $badkeys" --keys=
+row 2 err "unknown keys 'arrows ': $badkeys" --keys "arrows "
+row 2 err "option --keys needs a value" --keys
+row 2 err "option --keys needs a value" --keys --port 5000
+row 2 err "unexpected argument 'ijkl'" --keys arrows ijkl
 
 echo "PASS: $checked command lines"

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
+
 #include "common/KeyCodes.h"
 #include "scene/EventReader.h"
+#include "scene/InputSettings.h"
+#include "scene/WalkKeys.h"
 #include "support/ScriptedEvents.h"
 
 namespace {
@@ -14,8 +19,22 @@ using Key = sf::Keyboard;
 std::int32_t Frame(EventReader& reader, ScriptedEvents& events) {
     reader.PollClose(events);
     reader.PollKey(events);
+    reader.PollWalkKeys();
     return reader.KeyValue();
 }
+
+// The keys held down on the whole keyboard, as the test scripts them.
+struct HeldKeys {
+    std::set<sf::Keyboard::Key> down;
+    int looks = 0;
+
+    InputSettings Reading(const char* walkKeys) {
+        return {WalkKeys::Named(walkKeys), [this](sf::Keyboard::Key key) {
+                    ++looks;
+                    return down.count(key) > 0;
+                }};
+    }
+};
 
 TEST(KeyCodes, TranslateTheWindowLibraryKeys) {
     const std::pair<sf::Keyboard::Key, std::int32_t> cases[] = {
@@ -86,6 +105,99 @@ TEST(EventReader, CloseRequestIsTakenWhereThePollingReachesIt) {
         EXPECT_EQ(events.closed, c.closedInFirstFrame) << c.name;
         Frame(reader, events);
         EXPECT_TRUE(events.closed) << c.name;
+    }
+}
+
+TEST(EventReader, WithoutWalkKeysOfItsOwnNeverLooksAtTheKeyboard) {
+    HeldKeys held;
+    held.down = {Key::Right};
+    InputSettings input = held.Reading("arrows");
+    input.walkKeys = nullptr;
+    EventReader reader(input);
+    ScriptedEvents events;
+    events.Press(Key::J).Press(Key::Left);
+    EXPECT_EQ(Frame(reader, events), 291);
+    EXPECT_EQ(Frame(reader, events), 291);
+    EXPECT_EQ(held.looks, 0);
+}
+
+TEST(EventReaderWalkKeys, TheWindowGivesOnlyTheConnectionKeys) {
+    HeldKeys held;
+    EventReader reader(held.Reading("arrows"));
+    ScriptedEvents events;
+    events.Press(Key::J).Press(Key::Right).Press(Key::I).Release(Key::Right).Press(Key::X);
+    EXPECT_EQ(Frame(reader, events), 0);
+    EXPECT_TRUE(events.pending.empty()) << "every other key is taken and dropped";
+    const std::pair<Key::Key, std::int32_t> keys[] = {
+        {Key::S, KeyS}, {Key::C, KeyC}, {Key::A, KeyA}};
+    for (const auto& [key, code] : keys) {
+        events.Press(key);
+        EXPECT_EQ(Frame(reader, events), code);
+        events.Release(key).Press(Key::L);
+        EXPECT_EQ(Frame(reader, events), -code);
+    }
+}
+
+TEST(EventReaderWalkKeys, EachSetWalksWithTheArrowsCodes) {
+    struct Case {
+        const char* set;
+        Key::Key up, left, down, right;
+    };
+    const Case cases[] = {
+        {"arrows", Key::Up, Key::Left, Key::Down, Key::Right},
+        {"ijkl", Key::I, Key::J, Key::K, Key::L},
+    };
+    for (const Case& c : cases) {
+        HeldKeys held;
+        EventReader reader(held.Reading(c.set));
+        ScriptedEvents events;
+        const std::pair<Key::Key, std::int32_t> walks[] = {
+            {c.up, KeyUp}, {c.left, KeyLeft}, {c.down, KeyDown}, {c.right, KeyRight}};
+        for (const auto& [key, code] : walks) {
+            held.down = {key};
+            EXPECT_EQ(Frame(reader, events), code) << c.set << ' ' << key;
+            held.down.clear();
+            EXPECT_EQ(Frame(reader, events), -code) << c.set << ' ' << key;
+        }
+    }
+}
+
+// Frame by frame: the keys held down when the frame looks, what the window has pending, and
+// the frame's KeyInput.
+TEST(EventReaderWalkKeys, NoChangeIsLostToAnotherKeyOrToAnotherChange) {
+    struct Step {
+        std::set<Key::Key> down;
+        void (*window)(ScriptedEvents&);
+        std::int32_t keyInput;
+    };
+    const auto none = [](ScriptedEvents&) {};
+    const Step steps[] = {
+        {{Key::Right}, none, KeyRight},
+        {{Key::Right}, [](ScriptedEvents& e) { e.Press(Key::J).Release(Key::J); }, KeyRight},
+        // Released while the other player types into this window: still the frame's key.
+        {{}, [](ScriptedEvents& e) { e.Press(Key::K).Release(Key::K).Press(Key::J); }, -KeyRight},
+        {{}, none, -KeyRight},
+        // The window's S goes first; the press waits for the next frame.
+        {{Key::Up}, [](ScriptedEvents& e) { e.Press(Key::S); }, KeyS},
+        {{Key::Up}, none, KeyUp},
+        // From one key to another between two looks: the release, then the press.
+        {{Key::Left}, none, -KeyUp},
+        {{Key::Left}, none, KeyLeft},
+        // Held for one look only: pressed, then released.
+        {{Key::Down}, none, -KeyLeft},
+        {{}, none, KeyDown},
+        {{}, none, -KeyDown},
+        {{}, none, -KeyDown},
+    };
+    HeldKeys held;
+    EventReader reader(held.Reading("arrows"));
+    ScriptedEvents events;
+    int frame = 0;
+    for (const Step& step : steps) {
+        held.down = step.down;
+        step.window(events);
+        EXPECT_EQ(Frame(reader, events), step.keyInput) << "frame " << frame;
+        ++frame;
     }
 }
 

@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <future>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "common/KeyCodes.h"
 #include "scene/Scene.h"
+#include "scene/WalkKeys.h"
 #include "support/FreePort.h"
 #include "support/GameImages.h"
 #include "support/ScriptedEvents.h"
@@ -71,6 +73,24 @@ TEST_F(SceneTest, CameraTrailsTheHeroByOneFrame) {
     scene->Update(TestWindow(), events_);
     EXPECT_EQ(CameraCentre(), sf::Vector2f(659, 418));
     EXPECT_EQ(scene->Hero().GetPlace(), sf::Vector2f(663, 418));
+}
+
+TEST_F(SceneTest, WithWalkKeysOfItsOwnTheHeroWalksWhateverTheWindowSays) {
+    std::set<sf::Keyboard::Key> down{sf::Keyboard::L};
+    const InputSettings input{WalkKeys::Named("ijkl"),
+                              [&down](sf::Keyboard::Key key) { return down.count(key) > 0; }};
+    Scene scene(GameImages(), trace_, NetSettings{}, input);
+    scene.LoadLevel(TestWindow(), GameImages(), LevelHome);
+    events_.Press(sf::Keyboard::Left);
+    scene.Update(TestWindow(), events_);
+    EXPECT_EQ(scene.KeyInput(), KeyRight);
+    EXPECT_EQ(scene.Hero().GetPlace(), sf::Vector2f(659, 418));
+    down.clear();
+    events_.Release(sf::Keyboard::Left);
+    scene.Update(TestWindow(), events_);
+    EXPECT_EQ(scene.KeyInput(), -KeyRight);
+    EXPECT_EQ(scene.Hero().State(), StandRight);
+    EXPECT_EQ(scene.Hero().GetPlace(), sf::Vector2f(659, 418));
 }
 
 // What the window shows after the frame just drawn.

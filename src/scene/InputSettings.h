@@ -1,0 +1,19 @@
+#pragma once
+
+#include <SFML/Window/Keyboard.hpp>
+
+#include "scene/KeyboardPoller.h"
+#include "scene/WalkKeys.h"
+
+namespace ostrelvale {
+
+// Where a copy takes its walking keys from. By default, like every other key, from the events
+// of its window, which hears the keyboard only while it is in front. With a set of walking
+// keys (--keys), from the keyboard itself, so that two players at one keyboard each walk their
+// own copy whichever window is in front; the window then gives only the connection's keys.
+struct InputSettings {
+    const WalkKeys* walkKeys = nullptr;
+    KeyboardPoller::KeyIsDown isDown = sf::Keyboard::isKeyPressed;
+};
+
+}  // namespace ostrelvale
