@@ -16,7 +16,6 @@
 #include "common/MoveState.h"
 #include "common/PositionMessage.h"
 #include "common/RecordReader.h"
-#include "net/Network.h"
 
 using namespace ostrelvale;
 
@@ -33,7 +32,7 @@ void AnyBytes(FuzzedDataProvider& input) {
     RecordReader reader;
     Character companion;
     while (input.remaining_bytes() > 0) {
-        const std::string received = input.ConsumeRandomLengthString(Network::ReceiveLimit);
+        const std::string received = input.ConsumeRandomLengthString();
         const std::vector<PositionMessage> records = reader.Read(received);
         Require(reader.Waiting().size() <= RecordReader::PartLimit);
 
