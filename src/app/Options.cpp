@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/Version.h"
+#include "common/ViewSize.h"
 
 namespace ostrelvale {
 
@@ -14,16 +15,17 @@ namespace {
 
 constexpr char Command[] = "ostrelvale";
 
-// A whole number from 1 to 65535, digits only.
-std::optional<unsigned short> PortOf(std::string_view text) {
-    if (text.empty() || text.size() > 5) return std::nullopt;
+// A whole number from low to high, digits only.
+std::optional<unsigned> NumberIn(std::string_view text, unsigned low, unsigned high) {
+    if (text.empty()) return std::nullopt;
     unsigned value = 0;
     for (const char digit : text) {
         if (digit < '0' || digit > '9') return std::nullopt;
         value = value * 10 + static_cast<unsigned>(digit - '0');
+        if (value > high) return std::nullopt;
     }
-    if (value < 1 || value > 65535) return std::nullopt;
-    return static_cast<unsigned short>(value);
+    if (value < low) return std::nullopt;
+    return value;
 }
 
 // The names of the sets of walking keys, as in "arrows and ijkl".
@@ -59,13 +61,18 @@ Options Options::Parse(int argc, const char* const argv[]) {
             options.action_ = Action::ShowVersion;
             return options;
         }
-        // --connect HOST, --port N and --keys SET, or --connect=HOST, --port=N and --keys=SET.
+        if (argument == "--fullscreen") {
+            options.screen_.fullScreen = true;
+            continue;
+        }
+        // --connect HOST, --port N, --keys SET and --scale N, or the same with '='.
         const std::string_view name = argument.substr(0, argument.find('='));
-        if (name == "--connect" || name == "--port" || name == "--keys") {
+        if (name == "--connect" || name == "--port" || name == "--keys" || name == "--scale") {
             std::string value;
             if (name.size() < argument.size()) {
                 value = argument.substr(name.size() + 1);
-            } else if (i + 1 < argc && (name == "--port" || argv[i + 1][0] != '-')) {
+            } else if (i + 1 < argc &&
+                       (name == "--port" || name == "--scale" || argv[i + 1][0] != '-')) {
                 value = argv[++i];
             } else {
                 return Refused("option " + std::string(name) + " needs a value");
@@ -75,10 +82,18 @@ Options Options::Parse(int argc, const char* const argv[]) {
                 if (!options.input_.walkKeys)
                     return Refused("unknown keys '" + value + "': the sets are " + KeySetNames());
             } else if (name == "--port") {
-                const std::optional<unsigned short> port = PortOf(value);
+                const std::optional<unsigned> port = NumberIn(value, 1, 65535);
                 if (!port)
                     return Refused("port '" + value + "' is not a whole number from 1 to 65535");
-                options.net_.port = *port;
+                options.net_.port = static_cast<unsigned short>(*port);
+            } else if (name == "--scale") {
+                const std::optional<unsigned> scale =
+                    NumberIn(value, ScreenSettings::MinScale, ScreenSettings::MaxScale);
+                if (!scale)
+                    return Refused("scale '" + value + "' is not a whole number from " +
+                                   std::to_string(ScreenSettings::MinScale) + " to " +
+                                   std::to_string(ScreenSettings::MaxScale));
+                options.screen_.scale = *scale;
             } else if (value.empty()) {
                 return Refused("option --connect needs a host");
             } else {
@@ -102,6 +117,7 @@ std::string Options::Usage() {
     const NetSettings defaults;
     std::ostringstream usage;
     usage << "Usage: " << Command << " [--connect HOST] [--port N] [--keys SET]\n"
+          << "                  [--scale N] [--fullscreen]\n"
           << "       " << Command << " --help | --version\n"
           << "\n"
           << "A top-down tile game for one player, or two on one or two computers.\n"
@@ -116,7 +132,13 @@ std::string Options::Usage() {
     for (const WalkKeys& keys : WalkKeySets)
         usage << "                    " << std::left << std::setw(8) << keys.name
               << keys.description << "\n";
-    usage << "  --help          print this help and exit\n"
+    usage << "  --scale N       open the window N times the picture's size of " << ViewWidth
+          << " x " << ViewHeight << ",\n"
+          << "                  N a whole number from " << ScreenSettings::MinScale << " to "
+          << ScreenSettings::MaxScale << " (default " << ScreenSettings{}.scale << ")\n"
+          << "  --fullscreen    open full screen; F11 switches between window and full\n"
+          << "                  screen while playing\n"
+          << "  --help          print this help and exit\n"
           << "  --version       print the name and the version and exit\n"
           << "\n"
           << "Keys:\n"
@@ -124,6 +146,7 @@ std::string Options::Usage() {
           << "  S               wait for the other copy as the server\n"
           << "  C               connect to the other copy as the client\n"
           << "  A               stop the connection, or a wait for one\n"
+          << "  F11             switch between window and full screen\n"
           << "\n"
           << "Two players at one computer, each walking with their own keys:\n"
           << "  " << Command << " --keys arrows    then S in its window\n"

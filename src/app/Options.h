@@ -2,14 +2,15 @@
 
 #include <string>
 
+#include "app/ScreenSettings.h"
 #include "net/NetSettings.h"
 #include "scene/InputSettings.h"
 
 namespace ostrelvale {
 
-// The command line: --connect HOST, --port N, --keys SET, --help, --version. A host name is
-// resolved here, once, so that a name that cannot be resolved is refused before any window
-// opens.
+// The command line: --connect HOST, --port N, --keys SET, --scale N, --fullscreen, --help,
+// --version. A host name is resolved here, once, so that a name that cannot be resolved is
+// refused before any window opens.
 class Options {
 public:
     enum class Action { Play, ShowHelp, ShowVersion, Refuse };
@@ -22,6 +23,8 @@ public:
     const NetSettings& Net() const { return net_; }
     // Where the walking keys come from, for Play.
     const InputSettings& Input() const { return input_; }
+    // How the window opens, for Play.
+    const ScreenSettings& Screen() const { return screen_; }
     // One line for standard error, for Refuse: what is wrong and where to find the usage.
     const std::string& Complaint() const { return complaint_; }
 
@@ -34,6 +37,7 @@ private:
     Action action_ = Action::Play;
     NetSettings net_;
     InputSettings input_;
+    ScreenSettings screen_;
     std::string complaint_;
 };
 

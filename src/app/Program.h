@@ -5,10 +5,12 @@
 #include <optional>
 
 #include "app/GameFlow.h"
+#include "app/Screen.h"
+#include "app/ScreenEvents.h"
+#include "app/ScreenSettings.h"
 #include "net/NetSettings.h"
 #include "scene/ImageSet.h"
 #include "scene/InputSettings.h"
-#include "scene/WindowEvents.h"
 
 namespace ostrelvale {
 
@@ -16,7 +18,7 @@ namespace ostrelvale {
 // music, and the game flow with the current Scene, which it replaces from phase to phase.
 class Program {
 public:
-    Program(const NetSettings& net, const InputSettings& input);
+    Program(const NetSettings& net, const InputSettings& input, const ScreenSettings& screen);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -25,9 +27,10 @@ public:
 
 private:
     // Declared in reverse order of destruction: the flow with its Scene, music, images,
-    // events, window.
+    // events, the screen that makes the window, the window.
     sf::RenderWindow window_;
-    WindowEvents events_{window_};
+    Screen screen_;
+    ScreenEvents events_{window_};
     ImageSet images_;
     // Made only when the machine can play sound: making it opens the sound output.
     std::optional<sf::Music> music_;

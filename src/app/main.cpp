@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
                   << std::endl;
         return 1;
     }
-    ostrelvale::Program program(options.Net(), options.Input());
+    ostrelvale::Program program(options.Net(), options.Input(), options.Screen());
     probe.reset();  // the window has its own connection now
     program.Run();
     return 0;

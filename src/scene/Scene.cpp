@@ -16,6 +16,14 @@ sf::Vector2f FirstPlace() {
     return {start.x, start.y};
 }
 
+// The camera decides what the target shows; where that lands on the target (the window's
+// letterbox) stays the target's.
+void ShowCamera(sf::RenderTarget& target, const sf::View& camera) {
+    sf::View view = camera;
+    view.setViewport(target.getView().getViewport());
+    target.setView(view);
+}
+
 }  // namespace
 
 Scene::Scene(const ImageSet& images, std::ostream& trace, const NetSettings& net,
@@ -41,7 +49,7 @@ void Scene::LoadLevel(sf::RenderTarget& target, const ImageSet& images, LevelId 
     map_.reset();
     const sf::Vector2f start = hero_.GetPlace();
     map_ = TileMap::Load(images[row->picture], row->layoutIndex, start.x, start.y);
-    target.setView(map_->Camera());
+    ShowCamera(target, map_->Camera());
 }
 
 TileCode Scene::ExitTile() const {
@@ -59,7 +67,7 @@ void Scene::Update(sf::RenderTarget& target, EventQueue& events) {
     // The camera follows the place from before this frame's move: it trails by one step.
     const sf::Vector2f place = hero_.GetPlace();
     map_->Follow(place.x, place.y, trace_);
-    target.setView(map_->Camera());
+    ShowCamera(target, map_->Camera());
     input_.PollClose(events);
     input_.PollKey(events);
     input_.PollWalkKeys();

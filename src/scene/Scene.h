@@ -32,14 +32,16 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     // A level of Levels: the hero goes to its start and the map is replaced by the level's;
-    // an id with no row changes nothing. The new map's camera becomes the target's view.
+    // an id with no row changes nothing. The new map's camera becomes the target's view, in
+    // the viewport the target's view had.
     void LoadLevel(sf::RenderTarget& target, const ImageSet& images, LevelId level);
     // The door code under the hero (above 90), else 0.
     TileCode ExitTile() const;
     void EnableConsole(const ImageSet& images);
 
     // One frame, drawing included; the caller displays. The camera is set on the target once
-    // it has followed the hero. The game takes the events from its window, tests script them.
+    // it has followed the hero, keeping the viewport of the target's view. The game takes the
+    // events from its window, tests script them.
     void Update(sf::RenderTarget& target, EventQueue& events);
 
     const Character& Hero() const { return hero_; }

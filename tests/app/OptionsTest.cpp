@@ -17,16 +17,18 @@ Options Parse(std::vector<const char*> arguments) {
     return Options::Parse(static_cast<int>(arguments.size()), arguments.data());
 }
 
-// What a command line asks for and, for play, the connection it sets up and where the walking
-// keys come from. Bad command lines are in the end-to-end table of tests/e2e/arguments.sh,
-// with their messages.
-TEST(Options, GoodCommandLinesSetTheServerThePortAndTheKeys) {
+// What a command line asks for and, for play, the connection it sets up, where the walking
+// keys come from and how the window opens. Bad command lines are in the end-to-end table of
+// tests/e2e/arguments.sh, with their messages.
+TEST(Options, GoodCommandLinesSetTheServerThePortTheKeysAndTheScreen) {
     struct Case {
         std::vector<const char*> arguments;
         Action action;
         sf::IpAddress server;
         unsigned short port;
         const char* keys;  // null: walking keys from the window's events
+        unsigned scale = 1;
+        bool fullScreen = false;
     };
     const sf::IpAddress local = sf::IpAddress::LocalHost;
     const Case cases[] = {
@@ -49,6 +51,16 @@ TEST(Options, GoodCommandLinesSetTheServerThePortAndTheKeys) {
         {{"--keys=ijkl"}, Action::Play, local, NetworkPort, "ijkl"},
         {{"--keys", "ijkl", "--keys", "arrows"}, Action::Play, local, NetworkPort, "arrows"},
         {{"--keys", "ijkl", "--port", "5000"}, Action::Play, local, 5000, "ijkl"},
+        {{"--scale", "2"}, Action::Play, local, NetworkPort, nullptr, 2},
+        {{"--scale=8", "--fullscreen"}, Action::Play, local, NetworkPort, nullptr, 8, true},
+        {{"--fullscreen", "--port", "80", "--scale", "1"},
+         Action::Play,
+         local,
+         80,
+         nullptr,
+         1,
+         true},
+        {{"--scale", "03", "--keys", "ijkl"}, Action::Play, local, NetworkPort, "ijkl", 3},
         {{"--help"}, Action::ShowHelp, local, NetworkPort, nullptr},
         {{"--help", "--bogus"}, Action::ShowHelp, local, NetworkPort, nullptr},
         {{"--version"}, Action::ShowVersion, local, NetworkPort, nullptr},
@@ -56,6 +68,8 @@ TEST(Options, GoodCommandLinesSetTheServerThePortAndTheKeys) {
         {{"--port", "x", "--help"}, Action::Refuse, local, NetworkPort, nullptr},
         {{"--keys", "wasd"}, Action::Refuse, local, NetworkPort, nullptr},
         {{"--keys", "ARROWS"}, Action::Refuse, local, NetworkPort, nullptr},
+        {{"--scale", "9"}, Action::Refuse, local, NetworkPort, nullptr},
+        {{"--scale", "0"}, Action::Refuse, local, NetworkPort, nullptr},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -66,6 +80,8 @@ TEST(Options, GoodCommandLinesSetTheServerThePortAndTheKeys) {
         EXPECT_EQ(options.Net().serverAddress, c.server) << line;
         EXPECT_EQ(options.Net().port, c.port) << line;
         EXPECT_EQ(options.Input().walkKeys, c.keys ? WalkKeys::Named(c.keys) : nullptr) << line;
+        EXPECT_EQ(options.Screen().scale, c.scale) << line;
+        EXPECT_EQ(options.Screen().fullScreen, c.fullScreen) << line;
         EXPECT_EQ(options.Complaint(), "") << line;
     }
 }
@@ -81,9 +97,10 @@ TEST(Options, RefusalIsOneLineWithAHint) {
 TEST(Options, UsageNamesTheOptionsTheKeysAndTheDefaultPort) {
     const std::string usage = Options::Usage();
     for (const char* part :
-         {"--connect HOST", "--port N", "--keys SET", "--help", "--version", "(default 4567)",
-          "\n  S ", "\n  C ", "\n  A ", "arrow keys", "arrows  the arrow keys",
-          "ijkl    I, J, K, L for up, left, down, right", "--keys arrows", "--keys ijkl"})
+         {"--connect HOST", "--port N", "--keys SET", "--scale N", "--fullscreen", "--help",
+          "--version", "(default 4567)", "from 1 to 8", "\n  S ", "\n  C ", "\n  A ", "\n  F11 ",
+          "arrow keys", "arrows  the arrow keys", "ijkl    I, J, K, L for up, left, down, right",
+          "--keys arrows", "--keys ijkl"})
         EXPECT_NE(usage.find(part), std::string::npos) << part << " in\n" << usage;
 }
 

@@ -38,10 +38,12 @@ row() {
 
 nodisplay="needs a graphical display"
 badport="is not a whole number from 1 to 65535"
+badscale="is not a whole number from 1 to 8"
 
 row 0 out "Usage: ostrelvale [--connect HOST] [--port N]" --help
 row 0 out "(default 4567)" -h
 row 0 out "C               connect to the other copy as the client" --port 5000 --help
+row 0 out "--fullscreen    open full screen; F11 switches between window and full" --scale 2 --help
 row 0 out "Usage:" --help --no-such-option
 row 0 out "--keys SET      walk with the keys of SET whichever window is in front," --help
 row 0 out "ijkl    I, J, K, L for up, left, down, right" --help --keys wasd
@@ -59,6 +61,9 @@ row 1 err "$nodisplay" --connect 10.213.0.9 --port 80 --connect localhost
 row 1 err "$nodisplay" --keys arrows
 row 1 err "$nodisplay" --keys=ijkl --port 5000
 row 1 err "$nodisplay" --keys ijkl --keys arrows
+row 1 err "$nodisplay" --scale 2
+row 1 err "$nodisplay" --scale=8 --fullscreen
+row 1 err "$nodisplay" --fullscreen --port 5000 --keys ijkl
 
 row 2 err "unknown option '--bogus'" --bogus
 row 2 err "unknown option '-x'" -x
@@ -81,6 +86,16 @@ row 2 err "port '0x50' $badport" --port 0x50
 row 2 err "port ' 80' $badport" --port " 80"
 row 2 err "port '' $badport" --port=
 row 2 err "port 'abc' $badport" --connect 127.0.0.1 --port abc
+row 2 err "scale '0' $badscale" --scale 0
+row 2 err "scale '9' $badscale" --scale 9
+row 2 err "scale '-1' $badscale" --scale -1
+row 2 err "scale '2.5' $badscale" --scale 2.5
+row 2 err "scale 'x' $badscale" --fullscreen --scale x
+row 2 err "scale '' $badscale" --scale=
+row 2 err "scale '99999999999' $badscale" --scale 99999999999
+row 2 err "option --scale needs a value" --scale
+row 2 err "unknown option '--fullscreen=yes'" --fullscreen=yes
+row 2 err "unexpected argument '2'" --fullscreen 2
 row 2 err "cannot resolve host 'no-such-host.invalid'" --connect no-such-host.invalid
 row 2 err "cannot resolve host 'no-such-host.invalid'" --port 5000 --connect=no-such-host.invalid
 badkeys="the sets are arrows and ijkl"

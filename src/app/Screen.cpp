@@ -1,0 +1,69 @@
+#include "app/Screen.h"
+
+#include <SFML/Window/VideoMode.hpp>
+#include <algorithm>
+
+#include "app/Letterbox.h"
+#include "app/Version.h"
+#include "app/WindowIcon.h"
+#include "common/ViewSize.h"
+
+namespace ostrelvale {
+
+namespace {
+
+constexpr unsigned FrameLimit = 30;
+
+// Places a length in the middle of another; at the start when it does not fit.
+int Centred(unsigned space, unsigned length) {
+    return std::max(0, (static_cast<int>(space) - static_cast<int>(length)) / 2);
+}
+
+}  // namespace
+
+Screen::Screen(sf::RenderWindow& window, const ScreenSettings& settings)
+    : window_(window),
+      fullScreen_(settings.fullScreen),
+      windowSize_(settings.scale * ViewWidth, settings.scale * ViewHeight) {}
+
+void Screen::Open() {
+    Make(fullScreen_);
+}
+
+void Screen::Switch(EventQueue& events) {
+    if (!events.KeepPending()) return;
+    if (!fullScreen_) windowSize_ = window_.getSize();
+    Make(!fullScreen_);
+}
+
+void Screen::Fit() {
+    const sf::Vector2u size = window_.getSize();
+    if (size == fitted_) return;
+    sf::View view = window_.getView();
+    view.setViewport(Letterbox::Viewport(size));
+    window_.setView(view);
+    fitted_ = size;
+}
+
+void Screen::Make(bool fullScreen) {
+    const sf::ContextSettings settings(24, 8, 0);
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    if (fullScreen)
+        window_.create(desktop, ProgramName, sf::Style::Fullscreen, settings);
+    else
+        window_.create(sf::VideoMode(windowSize_.x, windowSize_.y, 32), ProgramName,
+                       sf::Style::Resize | sf::Style::Close, settings);
+    window_.setIcon(WindowIcon::Size, WindowIcon::Size, WindowIcon::Pixels());
+    window_.setFramerateLimit(FrameLimit);
+    // Held keys act through the key state the scene keeps, not through repeated presses.
+    window_.setKeyRepeatEnabled(false);
+    // Without a window manager the library leaves a window where the screen's middle is its
+    // top-left corner, partly off the screen.
+    if (!fullScreen)
+        window_.setPosition(
+            {Centred(desktop.width, windowSize_.x), Centred(desktop.height, windowSize_.y)});
+    fullScreen_ = fullScreen;
+    fitted_ = {};
+}
+
+}  // namespace ostrelvale
