@@ -7,15 +7,21 @@
 
 # GoogleTest for the tests; a virtual display and the tools that drive and watch the real game;
 # iproute2 for the network namespaces that stand for two computers; clang with its sanitizer
-# runtimes for the fuzzer; what checks the desktop entry and makes the package.
+# runtimes for the fuzzer; what makes the package and checks it as Debian would: its desktop
+# entry, its metainfo, its manual page and lintian.
 TEST_PACKAGES=(googletest libgtest-dev "${HEADLESS_PACKAGES[@]}" iproute2 clang
-               libclang-rt-14-dev desktop-file-utils "${PACKAGE_PACKAGES[@]}")
+               libclang-rt-14-dev "${PACKAGE_PACKAGES[@]}" desktop-file-utils appstream man-db
+               lintian)
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
-# The three configurations are CMake presets (CMakePresets.json): normal, asan and fuzz.
+# The three configurations are CMake presets (CMakePresets.json): normal, asan and fuzz. The
+# normal build is the one the package is made from, so it has Debian's hardening flags too.
 cd "$ROOT"
+hardening_flags hardening
 for preset in normal asan fuzz; do
-    cmake --preset "$preset" >/dev/null
+    flags=()
+    [ "$preset" != normal ] || flags=("${hardening[@]}")
+    cmake --preset "$preset" "${flags[@]}" >/dev/null
     cmake --build --preset "$preset" -j "$(nproc)"
 done
 

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds the benchmarks and runs them under a virtual X display of their own, from the build
-# directory where the game finds ./ressources/. BUILD_DIR picks another build directory.
-set -euo pipefail
+# Installs what is missing, builds the benchmarks and runs them under a virtual X display of
+# their own, from the build directory where the game finds ./ressources/. BUILD_DIR picks
+# another build directory.
+. "$(dirname "$0")/../scripts/setup.sh"
 
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$ROOT
 build=${BUILD_DIR:-$root/build}
+# The benchmarks are built with the tests, which need GoogleTest; they run under Xvfb.
+install_missing "${BUILD_PACKAGES[@]}" googletest libgtest-dev "${HEADLESS_PACKAGES[@]}"
 
 # The benchmarks are built with the tests; play.sh's build leaves both out.
 cmake -S "$root" -B "$build" -DBUILD_TESTING=ON >/dev/null

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and makes its Debian package,
-# build/ostrelvale_<version>_<architecture>.deb, with CPack.
+# Installs what is missing, builds the game with Debian's hardening flags and makes its Debian
+# package, build/package/ostrelvale_<version>-<release>_<architecture>.deb, with CPack.
 . "$(dirname "$0")/setup.sh"
 
 install_missing "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
-build build -DBUILD_TESTING=OFF
+hardening_flags hardening
+build build -DBUILD_TESTING=OFF "${hardening[@]}"
 cd "$ROOT/build"
-cpack -G DEB
+cpack -G DEB -B "$ROOT/build/package"
+echo "The package: $(ls "$ROOT"/build/package/*.deb)"

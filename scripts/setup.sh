@@ -9,11 +9,22 @@ BUILD_PACKAGES=(cmake g++ make pkg-config libsfml-dev libx11-dev libopenal-dev f
                 libgl1-mesa-dri libglx-mesa0)
 # What runs the game under a virtual display and looks at its window.
 HEADLESS_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick)
-# What CPack needs to make the Debian package: dpkg-shlibdeps works out its dependencies.
-PACKAGE_PACKAGES=(dpkg-dev)
+# What makes the Debian package: dpkg-shlibdeps (in dpkg-dev) works out its dependencies and
+# dpkg-buildflags gives Debian's hardening flags; help2man writes the manual page.
+PACKAGE_PACKAGES=(dpkg-dev help2man)
 
+# as_root COMMAND...: runs the command as root: directly when root already, else through sudo,
+# else through su, which asks for root's password (Debian installed with a root password has
+# no sudo).
 as_root() {
-    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null; then
+        sudo "$@"
+    else
+        echo "Root's password, to install packages:" >&2
+        su root -c "$(printf '%q ' "$@")"
+    fi
 }
 
 # install_missing PACKAGE...: installs the packages that are not installed yet, running
@@ -29,6 +40,19 @@ install_missing() {
     as_root apt-get update -qq
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
         "${missing[@]}" >/dev/null
+}
+
+# hardening_flags VAR: stores in the array VAR the CMake options that build with Debian's
+# hardening flags, as Debian builds its own packages: fortified functions, stack protector,
+# full RELRO with bind-now, position-independent code. Needs dpkg-dev.
+hardening_flags() {
+    local -n _options=$1
+    local cppflags
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    cppflags=$(dpkg-buildflags --get CPPFLAGS)
+    _options=("-DCMAKE_C_FLAGS=$(dpkg-buildflags --get CFLAGS) $cppflags"
+              "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CXXFLAGS) $cppflags"
+              "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)")
 }
 
 # build DIR [CMAKE OPTION...]: configures and builds the project into DIR.

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "common/BuildSettings.h"
+
 namespace ostrelvale {
 
 // Every file the game loads, named once: the game opens them (from the folder ResourceFolder
@@ -27,7 +29,7 @@ constexpr std::string_view FileOf(Picture picture) {
 }
 
 constexpr std::string_view SongFile = "song.ogg";
-constexpr std::string_view FontFile = "BKANT.TTF";
+constexpr std::string_view FontFile = BuildSettings::FontFileName;
 constexpr std::string_view FontLicenceFile = "BKANT.LICENSE.txt";
 
 // Every file of the resource folder: the pictures, the song, the font and its licence.

@@ -17,7 +17,8 @@ key() { sed -n "s/^$1=//p" "$entry"; }
 [ "$(key Type)" = Application ] || fail "Type is not Application"
 [ "$(key Terminal)" = false ] || fail "Terminal is not false"
 [[ "$(key Categories)" == Game\;* ]] || fail "Categories do not start with Game"
-[ -x "$work/usr/bin/$(key Exec)" ] || fail "Exec names no packaged program: $(key Exec)"
+[ -x "$work/usr/games/$(key Exec)" ] || fail "Exec names no packaged program: $(key Exec)"
 icons=$(find "$work/usr/share/icons/hicolor" -path "*/apps/$(key Icon).png")
 [ -n "$icons" ] || fail "Icon names no packaged icon: $(key Icon)"
+grep -q 'two computers' <<<"$(key Comment)" || fail "the comment leaves out two computers"
 echo PASS

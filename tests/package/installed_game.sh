@@ -3,8 +3,9 @@
 # it passes that over and finds the resources installed beside it, so the window shows the start screen with the
 # hero, and a close request ends it with status 0. With a picture gone from the installed
 # folder it says which file it could not load from where, and still runs and closes cleanly.
-# $1 says how it is installed: "cmake" with cmake --install into a prefix, "deb" by unpacking
-# the Debian package.
+# $1 says how it is installed: "cmake" with cmake --install into a prefix (bin/,
+# share/ostrelvale/), "deb" by unpacking the Debian package into a scratch root (games/,
+# share/games/ostrelvale/, the font a link into fonts-dejavu-core).
 how=${1:?cmake or deb}
 here=$(dirname "$0")
 # The program and its folder are known once installed into the work folder, below.
@@ -16,18 +17,23 @@ case $how in
 cmake)
     cmake --install "$BUILD_DIR" --prefix "$WORK/prefix" >"$WORK/install.out" ||
         fail "cmake --install failed"
-    prefix=$WORK/prefix
+    GAME=$WORK/prefix/bin/ostrelvale
+    data=$WORK/prefix/share/ostrelvale
     ;;
 deb)
     . "$here/lib.sh"
     the_package deb
     dpkg-deb -x "$deb" "$WORK/root" || fail "cannot unpack $deb"
-    prefix=$WORK/root/usr
+    # The font the package links to, as its dependency fonts-dejavu-core installs it.
+    font=/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf
+    mkdir -p "$WORK/root$(dirname "$font")"
+    cp "$font" "$WORK/root$font"
+    GAME=$WORK/root/usr/games/ostrelvale
+    data=$WORK/root/usr/share/games/ostrelvale
     ;;
 *) fail "unknown way of installing: $how" ;;
 esac
-GAME=$prefix/bin/ostrelvale
-RESOURCES=$(realpath -e "$prefix/share/ostrelvale/$RESOURCE_FOLDER") || fail "no installed resources"
+RESOURCES=$(realpath -e "$data/$RESOURCE_FOLDER") || fail "no installed resources in $data"
 [ -x "$GAME" ] || fail "no program at $GAME"
 start_screen=$WORK/start_screen.png
 cp "$RESOURCES/$START_SCREEN" "$start_screen" || fail "no start screen in $RESOURCES"
