@@ -29,4 +29,10 @@ options=$(grep -Eo -- '^  +(--[a-z]+|arrow keys|[A-Z]) ' <<<"$help" | sed 's/^ *
 while read -r option; do
     grep -qF -- "$option" <<<"$rendered" || fail "the page lacks $option"
 done <<<"$options"
+# The synopsis holds every option of the usage lines, wrapped or not.
+synopsis=$(sed -n '/^SYNOPSIS$/,/^DESCRIPTION$/p' <<<"$rendered")
+usage=$(sed -n '/^Usage:/,/^$/p' <<<"$help")
+for option in $(grep -Eo -- '--[a-z]+' <<<"$usage"); do
+    grep -qF -- "$option" <<<"$synopsis" || fail "the synopsis lacks $option"
+done
 echo PASS
