@@ -138,8 +138,8 @@ void Character::ApplyMessage(const std::string& reply, std::ostream& trace) {
 void Character::ApplyRecord(const PositionMessage& record, std::ostream& trace) {
     SetPlace(static_cast<float>(record.x), static_cast<float>(record.y));
     if (moveState_ != record.state) {
-        // One line per record whatever the peer sent, with no control byte for the terminal.
-        trace << EscapeControlBytes(record.stateText) << std::endl;
+        // One line per record whatever the peer sent, plain ASCII for the terminal.
+        trace << EscapeUnprintable(record.stateText) << std::endl;
         // A line that could not be written (standard output a closed pipe, a full disk) is
         // dropped; the stream is made good again so the next line is tried.
         trace.clear();

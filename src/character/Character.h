@@ -49,8 +49,8 @@ public:
 
     // The position record exchanged with the other copy of the game. Applying a reply applies
     // the records it holds in order (RecordReader): each sets the place and the state, and
-    // writes its state field to trace as one line whenever the state changes, control bytes
-    // escaped (EscapeControlBytes); a line the stream fails to take is dropped and never
+    // writes its state field to trace as one line whenever the state changes, unprintable
+    // bytes escaped (EscapeUnprintable); a line the stream fails to take is dropped and never
     // throws. A reply that ends inside a record changes nothing until the rest arrives.
     std::string MakeMessage() const;
     void ApplyMessage(const std::string& reply, std::ostream& trace);

@@ -52,13 +52,13 @@ PositionMessage PositionMessage::Parse(std::string_view reply) {
     return message;
 }
 
-std::string EscapeControlBytes(std::string_view text) {
+std::string EscapeUnprintable(std::string_view text) {
     constexpr char Digits[] = "0123456789abcdef";
     std::string line;
     line.reserve(text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
+        if (byte < 0x20 || byte >= 0x7F) {
             line += "\\x";
             line += Digits[byte >> 4];
             line += Digits[byte & 0xF];

@@ -23,10 +23,11 @@ struct PositionMessage {
     static std::int32_t LeadingInteger(std::string_view field);
 };
 
-// Received text made safe for one line of a terminal: every control byte (below 0x20, and 0x7F)
-// becomes \xNN with two lowercase hex digits; every other byte, 0x80 and above included, stays
-// as it is. A backslash stays as it is too, so a peer can send text that reads like an escape;
-// the line is for people to read, and nothing parses it back.
-std::string EscapeControlBytes(std::string_view text);
+// Received text made safe for one line of a terminal, as plain ASCII: every byte outside
+// printable ASCII (below 0x20, 0x7F, and 0x80 and above, where a lone 0x9B starts a control
+// sequence on terminals that honour 8-bit controls) becomes \xNN with two lowercase hex digits.
+// Printable bytes stay as they are, a backslash too, so a peer can send text that reads like an
+// escape; the line is for people to read, and nothing parses it back.
+std::string EscapeUnprintable(std::string_view text);
 
 }  // namespace ostrelvale

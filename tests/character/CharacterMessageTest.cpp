@@ -115,7 +115,7 @@ TEST_F(ApplyMessageTest, ReadsTheRecordsOfEachReplyInOrder) {
     }
 }
 
-TEST_F(ApplyMessageTest, ControlBytesAreEscapedSoOneRecordMakesOneLine) {
+TEST_F(ApplyMessageTest, UnprintableBytesAreEscapedSoOneRecordMakesOnePlainLine) {
     const std::pair<std::string, std::string> cases[] = {
         {"1:2:11\n", "11\\x0a\n"},
         {"1:2:\r\n12", "\\x0d\\x0a12\n"},
@@ -123,9 +123,14 @@ TEST_F(ApplyMessageTest, ControlBytesAreEscapedSoOneRecordMakesOneLine) {
         {"1:2:13\x7f\x1f\t", "13\\x7f\\x1f\\x09\n"},
         {"1:2:\n\n\n", "\\x0a\\x0a\\x0a\n"},
         {std::string("1:2:\0\0", 6), "\\x00\\x00\n"},
-        // Printable text and bytes from 0x80 up pass unchanged, a backslash too.
+        // Bytes from 0x80 up: a lone 8-bit control sequence introducer, UTF-8 text, the ends.
+        {"1:2:\x9b"
+         "2J",
+         "\\x9b2J\n"},
+        {"1:2:\xc3\xa9t\xc3\xa9", "\\xc3\\xa9t\\xc3\\xa9\n"},
+        {"1:2:\x80\xa0\xff", "\\x80\\xa0\\xff\n"},
+        // Printable text passes unchanged, a backslash too.
         {"1:2:14 \\x41 ~", "14 \\x41 ~\n"},
-        {"1:2:\xc3\xa9\x80\xff", "\xc3\xa9\x80\xff\n"},
     };
     for (const auto& [reply, line] : cases) {
         SetUp();

@@ -50,7 +50,7 @@ void AnyBytes(FuzzedDataProvider& input) {
         std::string expected;
         MoveState state = before;
         for (const PositionMessage& record : records) {
-            if (record.state != state) expected += EscapeControlBytes(record.stateText) + "\n";
+            if (record.state != state) expected += EscapeUnprintable(record.stateText) + "\n";
             state = record.state;
         }
         Require(lines == expected);

@@ -50,4 +50,13 @@ TEST(PositionMessage, ReadsLeadingIntegersAndSaturatesBeyond32Bits) {
         EXPECT_EQ(PositionMessage::LeadingInteger(field), value) << '"' << field << '"';
 }
 
+TEST(EscapeUnprintable, EveryByteComesOutAsPrintableAscii) {
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string line = EscapeUnprintable(std::string(1, static_cast<char>(byte)));
+        const bool printable = byte >= 0x20 && byte < 0x7F;
+        EXPECT_EQ(line.size(), printable ? 1u : 4u) << byte;
+        for (const char c : line) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << byte;
+    }
+}
+
 }  // namespace
