@@ -58,21 +58,24 @@ void Network::HandleKey(std::int32_t keyInput, WaitWatch& watch) {
         listener_.close();
         if (Connect(keyInput, watch)) state_ = NetClient;
     } else if (IsKey(keyInput, KeyS)) {
-        // Only a server waiting for its client listens: a third copy's C is then refused at
-        // once instead of waiting in the backlog for a record that never comes.
-        const bool listening = listener_.Listen(settings_.port) == sf::Socket::Done;
-        if (!listening)
-            failures_.Fail(keyInput, std::string(BuildSettings::ProgramName) +
-                                         ": cannot listen on port " +
-                                         std::to_string(settings_.port) + ": " +
-                                         std::strerror(listener_.Error()));
-        const bool accepted = listening && Accept(watch);
-        listener_.close();
-        if (accepted) state_ = NetServer;
+        if (Serve(keyInput, watch)) state_ = NetServer;
     }
 }
 
 std::string Network::Exchange(const std::string& message, WaitWatch& watch) {
+    // A client that left or stayed silent before its first record was no partner (a port
+    // scanner, a health check): the server waits on for a live one, as after S.
+    while (ExchangeOnce(message, watch) == ExchangeEnd::PeerGone && state_ == NetServer &&
+           !heardPeer_) {
+        if (!Serve(KeyS, watch)) {
+            Stop();
+            break;
+        }
+    }
+    return replyText_;
+}
+
+Network::ExchangeEnd Network::ExchangeOnce(const std::string& message, WaitWatch& watch) {
     replyText_.clear();
     std::size_t sent = 0;
     // Sent without SIGPIPE: once the peer has gone the send just fails and the game goes on.
@@ -85,18 +88,19 @@ std::string Network::Exchange(const std::string& message, WaitWatch& watch) {
             connection_.receive(buffer, sizeof buffer, receivedCount_);
         if (status == sf::Socket::Done) {
             replyText_.append(buffer, receivedCount_);
-            return replyText_;
+            heardPeer_ = true;
+            return ExchangeEnd::Received;
         }
-        if (status != sf::Socket::NotReady) return replyText_;  // gone, or closed by us
+        if (status != sf::Socket::NotReady) return ExchangeEnd::PeerGone;  // or closed by us
         switch (WaitFor(connection_.Handle(), POLLIN, deadline, watch)) {
             case WaitEnd::Ready:
                 break;
             case WaitEnd::TimedOut:
                 connection_.disconnect();  // from now on every exchange is empty at once
-                return replyText_;
+                return ExchangeEnd::PeerGone;
             case WaitEnd::GivenUp:
                 Stop();
-                return replyText_;
+                return ExchangeEnd::GivenUp;
         }
     }
 }
@@ -148,6 +152,21 @@ bool Network::Connect(std::int32_t keyInput, WaitWatch& watch) {
                                  std::to_string(settings_.port) + ": " + why.str());
     connection_.disconnect();
     return false;
+}
+
+bool Network::Serve(std::int32_t keyInput, WaitWatch& watch) {
+    connection_.disconnect();
+    // Only a server waiting for its client listens: a third copy's C is then refused at once
+    // instead of waiting in the backlog for a record that never comes.
+    const bool listening = listener_.Listen(settings_.port) == sf::Socket::Done;
+    if (!listening)
+        failures_.Fail(keyInput, std::string(BuildSettings::ProgramName) +
+                                     ": cannot listen on port " + std::to_string(settings_.port) +
+                                     ": " + std::strerror(listener_.Error()));
+    const bool accepted = listening && Accept(watch);
+    listener_.close();
+    heardPeer_ = false;
+    return accepted;
 }
 
 bool Network::Accept(WaitWatch& watch) {

@@ -29,6 +29,8 @@ constexpr NetState NetServer = 's';
 // once while two play.
 // A listen or a connect that fails is said on the error stream, with its reason, once for as
 // long as the player holds its key; the attempt itself goes on in every frame.
+// A client that leaves or stays silent before its first record is no partner: the exchange
+// drops it and the server waits for the next client within that exchange.
 class Network {
 public:
     static constexpr std::size_t ReceiveLimit = 128;
@@ -57,6 +59,8 @@ public:
 
 private:
     enum class WaitEnd { Ready, TimedOut, GivenUp };
+    // PeerGone: it closed, or stayed silent past the limit and was disconnected.
+    enum class ExchangeEnd { Received, PeerGone, GivenUp };
 
     using Deadline = std::chrono::steady_clock::time_point;
     static Deadline After(std::chrono::milliseconds limit);
@@ -66,6 +70,10 @@ private:
     WaitEnd WaitFor(int handle, short events, Deadline deadline, WaitWatch& watch) const;
     // keyInput is the key that asked for the connect, for the failure's report.
     bool Connect(std::int32_t keyInput, WaitWatch& watch);
+    ExchangeEnd ExchangeOnce(const std::string& message, WaitWatch& watch);
+    // Listens, accepts the next live client and stops listening; false when given up. keyInput
+    // is the key that asked for it, for a failure's report.
+    bool Serve(std::int32_t keyInput, WaitWatch& watch);
     bool Accept(WaitWatch& watch);
     void Stop();
 
@@ -76,6 +84,8 @@ private:
     std::size_t receivedCount_ = 0;
     Listener listener_;
     Connection connection_;
+    // Whether the connected peer has sent anything yet.
+    bool heardPeer_ = false;
 };
 
 }  // namespace ostrelvale

@@ -274,10 +274,14 @@ TEST_F(NetworkTest, ExchangeSendsExactlyTheRecordAndReturnsExactlyWhatArrived) {
     EXPECT_EQ(ReceiveFrom(*peer), "1:2:3320:240:53");
 }
 
+// A peer that has sent a record and then leaves is a departed partner (one that leaves before
+// its first record is a stray, below).
 TEST_F(NetworkTest, PeerGoneGivesEmptyRepliesAtOnceAndNoSignal) {
     Network server(net_);
     auto peer = RawPeerOf(server, net_.port);
     ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(peer->send("1:1:11", 6), sf::Socket::Done);
+    EXPECT_EQ(server.Exchange("655:418:14"), "1:1:11");
     peer->disconnect();
     for (int frame = 0; frame < 20; ++frame) {
         EXPECT_EQ(server.Exchange("655:418:14"), "");  // the sends hit a closed socket
@@ -445,6 +449,9 @@ TEST(NetworkWaits, SilentPeerIsGoneAfterTheLimitAndEveryLaterExchangeIsEmptyAtOn
     Network server(settings);
     auto peer = RawPeerOf(server, settings.port);
     ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(peer->send("1:1:11", 6), sf::Socket::Done);
+    EXPECT_EQ(server.Exchange("1:1:51"), "1:1:11");
+    EXPECT_EQ(ReceiveFrom(*peer), "1:1:51");
 
     CountingWatch watch;
     std::string reply = "unset";
@@ -466,6 +473,38 @@ TEST(NetworkWaits, SilentPeerIsGoneAfterTheLimitAndEveryLaterExchangeIsEmptyAtOn
     EXPECT_EQ(server.State(), NetServer) << "stays connected until A";
     server.HandleKey(KeyA);
     EXPECT_EQ(server.State(), NetStopped);
+}
+
+// A client the waiting server took that leaves, or stays silent past the limit, before its
+// first record (a port scanner, a health check) is no partner: within the same exchange the
+// server waits for the next client, and the reply is the real client's record.
+TEST(NetworkWaits, StrayClientIsDroppedAndTheRealClientServed) {
+    for (const bool strayLeaves : {true, false}) {
+        SCOPED_TRACE(strayLeaves ? "the stray leaves" : "the stray stays silent");
+        NetSettings settings;
+        settings.silenceLimit = 300ms;
+        settings.port = FreePort();
+        Network server(settings);
+        auto stray = RawPeerOf(server, settings.port);
+        ASSERT_FALSE(HasFailure());
+        CountingWatch watch;
+        auto reply = std::async(std::launch::async,
+                                [&server, &watch] { return server.Exchange("5:6:13", watch); });
+        if (strayLeaves) stray->disconnect();
+
+        // Refused while the server holds the stray; it listens again once the stray is dropped.
+        sf::TcpSocket live;
+        sf::Socket::Status status = sf::Socket::Error;
+        for (int i = 0; i < 300 && status != sf::Socket::Done; ++i) {
+            status = live.connect(sf::IpAddress::LocalHost, settings.port);
+            if (status != sf::Socket::Done) std::this_thread::sleep_for(10ms);
+        }
+        ASSERT_EQ(status, sf::Socket::Done);
+        ASSERT_EQ(live.send("3:4:51", 6), sf::Socket::Done);
+        EXPECT_EQ(reply.get(), "3:4:51");
+        EXPECT_EQ(server.State(), NetServer);
+        EXPECT_EQ(ReceiveFrom(live), "5:6:13");
+    }
 }
 
 TEST(NetworkWaits, SlowPeerWithinTheLimitIsWaitedFor) {
