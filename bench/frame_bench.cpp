@@ -141,10 +141,10 @@ bool RunGame(Result& result) {
     sf::RenderWindow window;
     OpenWindow(window);
     ImageSet images;
-    images.Load();
-    if (!Loaded(images[Home.picture], ResourceFolder::OfThisRun().PathOf(FileOf(Home.picture))) ||
-        !Loaded(images[Picture::HeroSheet],
-                ResourceFolder::OfThisRun().PathOf(FileOf(Picture::HeroSheet))))
+    const ResourceFolder folder = ResourceFolder::OfThisRun();
+    images.Load(folder);
+    if (!Loaded(images[Home.picture], folder.PathOf(FileOf(Home.picture))) ||
+        !Loaded(images[Picture::HeroSheet], folder.PathOf(FileOf(Picture::HeroSheet))))
         return false;
     CurrentMoveState = 0;
     std::ostringstream trace;

@@ -4,9 +4,9 @@
 
 namespace ostrelvale {
 
-GameFlow::GameFlow(sf::RenderWindow& window, const ImageSet& images, std::ostream& trace,
-                   const NetSettings& net, const InputSettings& input)
-    : window_(window), images_(images), trace_(trace), net_(net), input_(input) {}
+GameFlow::GameFlow(sf::RenderWindow& window, const ImageSet& images, const ResourceFolder& folder,
+                   std::ostream& trace, const NetSettings& net, const InputSettings& input)
+    : window_(window), images_(images), folder_(folder), trace_(trace), net_(net), input_(input) {}
 
 void GameFlow::StartScene(LevelId level) {
     scene_.reset();  // its connection ends before the next Scene begins
@@ -26,7 +26,7 @@ void GameFlow::Run(const Frame& frame) {
         return;
     }
     StartScene(door->opens);
-    if (door->console) scene_->EnableConsole(images_);
+    if (door->console) scene_->EnableConsole(images_, folder_);
     RunFrameLoop(window_, runFrame);
 }
 

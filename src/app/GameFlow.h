@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 
+#include "common/ResourceFolder.h"
 #include "net/NetSettings.h"
 #include "scene/ImageSet.h"
 #include "scene/InputSettings.h"
@@ -17,15 +18,17 @@ namespace ostrelvale {
 // (Doors); a door with no row there, or any other way out, ends the game. Owns the current Scene;
 // every Scene draws on the window, takes its pictures from the images, writes its trace lines to
 // the trace, connects with the network settings and reads its walking keys as the input settings
-// say. The window, the images and the trace must outlive the flow.
+// say; the console takes its font from the folder. The window, the images, the folder and the
+// trace must outlive the flow.
 class GameFlow {
 public:
     // One frame of a Scene, without the display. The game runs Scene::Update on the window;
     // tests script the events.
     using Frame = std::function<void(Scene&)>;
 
-    GameFlow(sf::RenderWindow& window, const ImageSet& images, std::ostream& trace,
-             const NetSettings& net = NetSettings{}, const InputSettings& input = InputSettings{});
+    GameFlow(sf::RenderWindow& window, const ImageSet& images, const ResourceFolder& folder,
+             std::ostream& trace, const NetSettings& net = NetSettings{},
+             const InputSettings& input = InputSettings{});
     GameFlow(const GameFlow&) = delete;
     GameFlow& operator=(const GameFlow&) = delete;
 
@@ -40,6 +43,7 @@ private:
 
     sf::RenderWindow& window_;
     const ImageSet& images_;
+    const ResourceFolder& folder_;
     std::ostream& trace_;
     NetSettings net_;
     InputSettings input_;

@@ -5,19 +5,18 @@
 #include "app/Song.h"
 #include "app/SoundOutput.h"
 #include "app/Version.h"
-#include "common/ResourceFolder.h"
 
 namespace ostrelvale {
 
 Program::Program(const NetSettings& net, const InputSettings& input, const ScreenSettings& screen)
-    : screen_(window_, screen), flow_(window_, images_, std::cout, net, input) {
+    : screen_(window_, screen), flow_(window_, images_, folder_, std::cout, net, input) {
     screen_.Open();
-    images_.Load();
+    images_.Load(folder_);
     const std::string silence = SoundOutput::Problem();
     if (silence.empty()) {
         music_.emplace();
         // Played once, never looped: when the song ends the game goes on in silence.
-        if (OpenSong(*music_, ResourceFolder::OfThisRun())) music_->play();
+        if (OpenSong(*music_, folder_)) music_->play();
     } else {
         std::cerr << ProgramName << ": " << silence << "; the game plays without music"
                   << std::endl;

@@ -8,6 +8,7 @@
 #include "app/Screen.h"
 #include "app/ScreenEvents.h"
 #include "app/ScreenSettings.h"
+#include "common/ResourceFolder.h"
 #include "net/NetSettings.h"
 #include "scene/ImageSet.h"
 #include "scene/InputSettings.h"
@@ -27,7 +28,9 @@ public:
 
 private:
     // Declared in reverse order of destruction: the flow with its Scene, music, images,
-    // events, the screen that makes the window, the window.
+    // events, the screen that makes the window, the window. The resource folder is found once,
+    // before anything loads from it.
+    ResourceFolder folder_ = ResourceFolder::OfThisRun();
     sf::RenderWindow window_;
     Screen screen_;
     ScreenEvents events_{window_};

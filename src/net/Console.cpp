@@ -4,7 +4,6 @@
 
 #include "common/KeyCodes.h"
 #include "common/ResourceFiles.h"
-#include "common/ResourceFolder.h"
 #include "common/ResourceGuard.h"
 
 namespace ostrelvale {
@@ -15,12 +14,11 @@ constexpr float TextIndent = 10.f;
 
 }  // namespace
 
-void Console::Open(const sf::Texture& background) {
+void Console::Open(const sf::Texture& background, const ResourceFolder& folder) {
     background_.setTexture(background);
     visible_ = true;
     // A refused font or one the library cannot read is reported; the text then shows nothing
     // and we go on.
-    const ResourceFolder folder = ResourceFolder::OfThisRun();
     const std::string font = folder.PathOf(FontFile);
     if (ResourceGuard::Admit(font, ResourceKind::Font) && !font_.loadFromFile(font))
         ResourceGuard::Refuse(font, ResourceGuard::LibraryFailed);

@@ -7,6 +7,8 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <cstdint>
 
+#include "common/ResourceFolder.h"
+
 namespace ostrelvale {
 
 // The network panel pinned to the top-left corner of the view: a background picture and one
@@ -24,7 +26,8 @@ public:
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
-    void Open(const sf::Texture& background);
+    // Shows the panel on the background, its text in the font from the folder.
+    void Open(const sf::Texture& background, const ResourceFolder& folder);
     void Update(const sf::RenderTarget& target, std::int32_t keyInput);
     void Draw(sf::RenderTarget& target) const;
 

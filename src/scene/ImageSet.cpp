@@ -1,12 +1,10 @@
 #include "scene/ImageSet.h"
 
-#include "common/ResourceFolder.h"
 #include "common/ResourceGuard.h"
 
 namespace ostrelvale {
 
-void ImageSet::Load() {
-    const ResourceFolder folder = ResourceFolder::OfThisRun();
+void ImageSet::Load(const ResourceFolder& folder) {
     for (std::size_t i = 0; i < images_.size(); ++i) {
         const std::string path = folder.PathOf(PictureFiles[i]);
         if (ResourceGuard::Admit(path, ResourceKind::Picture) && !images_[i].loadFromFile(path))

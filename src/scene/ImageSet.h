@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "common/ResourceFiles.h"
+#include "common/ResourceFolder.h"
 
 namespace ostrelvale {
 
@@ -17,8 +18,8 @@ public:
     ImageSet(const ImageSet&) = delete;
     ImageSet& operator=(const ImageSet&) = delete;
 
-    // Loads every picture in order.
-    void Load();
+    // Loads every picture in order from the folder.
+    void Load(const ResourceFolder& folder);
     const sf::Texture& operator[](Picture picture) const {
         return images_[static_cast<std::size_t>(picture)];
     }

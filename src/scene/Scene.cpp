@@ -58,8 +58,8 @@ TileCode Scene::ExitTile() const {
     return code >= FirstExitCode ? code : 0;
 }
 
-void Scene::EnableConsole(const ImageSet& images) {
-    console_.Open(images[Picture::ConsoleBackground]);
+void Scene::EnableConsole(const ImageSet& images, const ResourceFolder& folder) {
+    console_.Open(images[Picture::ConsoleBackground], folder);
 }
 
 void Scene::Update(sf::RenderTarget& target, EventQueue& events) {

@@ -68,7 +68,8 @@ protected:
 
     sf::RenderWindow window_{sf::VideoMode(ViewWidth, ViewHeight), "Ostrelvale game flow"};
     std::ostringstream trace_;
-    GameFlow flow_{window_, GameImages(), trace_};
+    const ResourceFolder folder_ = ResourceFolder::OfThisRun();
+    GameFlow flow_{window_, GameImages(), folder_, trace_};
     const Scene* scene_ = nullptr;
     int startFrames_ = 0;
     int homeFrames_ = 0;

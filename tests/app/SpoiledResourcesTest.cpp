@@ -124,7 +124,7 @@ TEST_P(SpoiledResource, IsRefusedWithOneLineAndLoadsNothing) {
         const sf::Texture background = BlankPicture(8, 8);
         Console console;
         ::testing::internal::CaptureStderr();
-        console.Open(background);
+        console.Open(background, ResourceFolder::OfThisRun());
         ExpectRefusal(::testing::internal::GetCapturedStderr());
         EXPECT_TRUE(console.IsOpen());
         EXPECT_EQ(console.Text().getFont()->getInfo().family.empty(), !c.reason.empty());
@@ -137,7 +137,7 @@ TEST_P(SpoiledResource, IsRefusedWithOneLineAndLoadsNothing) {
     } else {
         ImageSet images;
         ::testing::internal::CaptureStderr();
-        images.Load();
+        images.Load(ResourceFolder::OfThisRun());
         ExpectRefusal(::testing::internal::GetCapturedStderr());
         for (std::size_t i = 0; i < PictureCount; ++i) {
             const sf::Vector2u size = images[static_cast<Picture>(i)].getSize();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ResourceFolder.h"
 #include "scene/ImageSet.h"
 #include "support/TestWindow.h"
 
@@ -8,7 +9,7 @@ inline const ostrelvale::ImageSet& GameImages() {
     struct Loaded {
         Loaded() {
             TestWindow();
-            set.Load();
+            set.Load(ostrelvale::ResourceFolder::OfThisRun());
         }
         ostrelvale::ImageSet set;
     };
