@@ -9,7 +9,7 @@
 namespace ostrelvale {
 
 Program::Program(const NetSettings& net, const InputSettings& input, const ScreenSettings& screen)
-    : screen_(window_, screen), flow_(window_, images_, folder_, std::cout, net, input) {
+    : screen_(window_, screen), flow_(window_, images_, folder_, trace_, net, input) {
     screen_.Open();
     images_.Load(folder_);
     const std::string silence = SoundOutput::Problem();
@@ -28,6 +28,7 @@ void Program::Run() {
         if (events_.TakeSwitch()) screen_.Switch(events_);
         screen_.Fit();
         scene.Update(window_, events_);
+        trace_.flush();  // lines that waited go out as soon as the output takes them
     });
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <optional>
+#include <ostream>
 
 #include "app/GameFlow.h"
 #include "app/Screen.h"
 #include "app/ScreenEvents.h"
 #include "app/ScreenSettings.h"
+#include "app/TraceOutput.h"
 #include "common/ResourceFolder.h"
 #include "net/NetSettings.h"
 #include "scene/ImageSet.h"
@@ -16,7 +20,8 @@
 namespace ostrelvale {
 
 // Owns everything that lives for the whole run: the window and its events, the pictures, the
-// music, and the game flow with the current Scene, which it replaces from phase to phase.
+// music, the trace on standard output, and the game flow with the current Scene, which it
+// replaces from phase to phase.
 class Program {
 public:
     Program(const NetSettings& net, const InputSettings& input, const ScreenSettings& screen);
@@ -27,7 +32,7 @@ public:
     void Run();
 
 private:
-    // Declared in reverse order of destruction: the flow with its Scene, music, images,
+    // Declared in reverse order of destruction: the flow with its Scene, trace, music, images,
     // events, the screen that makes the window, the window. The resource folder is found once,
     // before anything loads from it.
     ResourceFolder folder_ = ResourceFolder::OfThisRun();
@@ -37,6 +42,9 @@ private:
     ImageSet images_;
     // Made only when the machine can play sound: making it opens the sound output.
     std::optional<sf::Music> music_;
+    // The trace lines on standard output, which a frame never waits for.
+    TraceOutput traceOutput_{STDOUT_FILENO};
+    std::ostream trace_{&traceOutput_};
     GameFlow flow_;
 };
 
