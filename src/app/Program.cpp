@@ -16,7 +16,7 @@ Program::Program(const NetSettings& net, const InputSettings& input, const Scree
     if (silence.empty()) {
         music_.emplace();
         // Played once, never looped: when the song ends the game goes on in silence.
-        if (OpenSong(*music_, folder_)) music_->play();
+        if (OpenSong(*music_, songFile_, folder_)) music_->play();
     } else {
         std::cerr << ProgramName << ": " << silence << "; the game plays without music"
                   << std::endl;

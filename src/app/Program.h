@@ -6,6 +6,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "app/GameFlow.h"
 #include "app/Screen.h"
@@ -40,6 +41,7 @@ private:
     Screen screen_;
     ScreenEvents events_{window_};
     ImageSet images_;
+    std::string songFile_;  // the song's bytes, which the music streams from
     // Made only when the machine can play sound: making it opens the sound output.
     std::optional<sf::Music> music_;
     // The trace lines on standard output, which a frame never waits for.

@@ -5,12 +5,12 @@
 
 namespace ostrelvale {
 
-bool OpenSong(sf::Music& music, const ResourceFolder& folder) {
+bool OpenSong(sf::Music& music, std::string& file, const ResourceFolder& folder) {
     const std::string path = folder.PathOf(SongFile);
     // The library allocates a second of samples at the declared rate as it opens the file, so
     // the guard reads the channels and rate from the file's Vorbis header before it does.
-    if (!ResourceGuard::Admit(path, ResourceKind::Song)) return false;
-    if (!music.openFromFile(path)) {
+    if (!ResourceGuard::Admit(path, ResourceKind::Song, file)) return false;
+    if (!music.openFromMemory(file.data(), file.size())) {
         ResourceGuard::Refuse(path, ResourceGuard::LibraryFailed);
         return false;
     }

@@ -1,15 +1,17 @@
 #include "common/ResourceGuard.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 namespace ostrelvale {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::string_view PngSignature("\x89PNG\r\n\x1a\n", 8);
 // A PNG file's last chunk: length 0, "IEND", its checksum. Every encoder ends the file with it,
@@ -99,8 +101,8 @@ std::string ExamineSong(std::string_view head) {
 
 }  // namespace
 
-bool ResourceGuard::Admit(const std::string& path, ResourceKind kind) {
-    const std::string reason = Check(path, kind);
+bool ResourceGuard::Admit(const std::string& path, ResourceKind kind, std::string& file) {
+    const std::string reason = Read(path, kind, file);
     if (reason.empty()) return true;
     Refuse(path, reason);
     return false;
@@ -110,27 +112,65 @@ void ResourceGuard::Refuse(const std::string& path, std::string_view reason) {
     std::cerr << "Ostrelvale: cannot load " << path << ": " << reason << std::endl;
 }
 
-std::string ResourceGuard::Check(const std::string& path, ResourceKind kind) {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);  // follows links, opens nothing
-    if (status.type() == fs::file_type::not_found) return "no such file";
-    if (error) return "cannot be examined (" + error.message() + ")";
-    if (status.type() == fs::file_type::directory) return "a folder, not a file";
-    if (status.type() != fs::file_type::regular) return "not a regular file";
-
-    std::ifstream in(path, std::ios::binary);
-    std::string head(HeadSize, '\0');
-    if (!in.read(head.data(), static_cast<std::streamsize>(head.size())) && !in.eof())
-        return "cannot be read";
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    std::string tail = head.substr(head.size() - std::min(head.size(), TailSize));
-    if (head.size() == HeadSize) {  // maybe more: read the very end
-        in.clear();
-        in.seekg(-static_cast<std::streamoff>(TailSize), std::ios::end);
-        if (!in.read(tail.data(), static_cast<std::streamsize>(tail.size())))
-            return "cannot be read";
+std::size_t ResourceGuard::MaxFileSize(ResourceKind kind) {
+    switch (kind) {
+        case ResourceKind::Picture:
+            return MaxPictureFile;
+        case ResourceKind::Font:
+            return MaxFontFile;
+        case ResourceKind::Song:
+            return MaxSongFile;
     }
-    return Examine(kind, head, tail);
+    return 0;
+}
+
+std::string ResourceGuard::Read(const std::string& path, ResourceKind kind, std::string& file) {
+    file.clear();
+    // Not blocking, so that opening a FIFO does not wait for a writer; nothing is read before
+    // the file is known to be a regular one.
+    const int handle = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (handle < 0) {
+        if (errno == ENOENT) return "no such file";
+        return std::string("cannot be opened (") + std::strerror(errno) + ")";
+    }
+    struct stat status {};
+    std::string reason;
+    if (::fstat(handle, &status) != 0)
+        reason = std::string("cannot be examined (") + std::strerror(errno) + ")";
+    else if (S_ISDIR(status.st_mode))
+        reason = "a folder, not a file";
+    else if (!S_ISREG(status.st_mode))
+        reason = "not a regular file";
+    else if (status.st_size == 0)
+        reason = "an empty file";
+    else if (static_cast<std::uintmax_t>(status.st_size) > MaxFileSize(kind))
+        reason = "a file of " + std::to_string(status.st_size) + " bytes, more than the " +
+                 std::to_string(MaxFileSize(kind)) + " a file of its kind may hold";
+    if (reason.empty()) {
+        file.resize(static_cast<std::size_t>(status.st_size));
+        std::size_t got = 0;
+        while (got < file.size()) {
+            const ssize_t count = ::read(handle, file.data() + got, file.size() - got);
+            if (count < 0 && errno == EINTR) continue;
+            if (count < 0) {
+                reason = std::string("cannot be read (") + std::strerror(errno) + ")";
+                break;
+            }
+            if (count == 0) {
+                reason = "a file that grew shorter while it was read";
+                break;
+            }
+            got += static_cast<std::size_t>(count);
+        }
+    }
+    ::close(handle);
+    if (reason.empty()) {
+        const std::string_view whole(file);
+        reason = Examine(kind, whole.substr(0, HeadSize),
+                         whole.substr(whole.size() - std::min(whole.size(), TailSize)));
+    }
+    if (!reason.empty()) file = {};
+    return reason;
 }
 
 std::string ResourceGuard::Examine(ResourceKind kind, std::string_view head,

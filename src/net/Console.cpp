@@ -1,6 +1,7 @@
 #include "net/Console.h"
 
 #include <SFML/Graphics/View.hpp>
+#include <utility>
 
 #include "common/KeyCodes.h"
 #include "common/ResourceFiles.h"
@@ -19,9 +20,14 @@ void Console::Open(const sf::Texture& background, const ResourceFolder& folder) 
     visible_ = true;
     // A refused font or one the library cannot read is reported; the text then shows nothing
     // and we go on.
-    const std::string font = folder.PathOf(FontFile);
-    if (ResourceGuard::Admit(font, ResourceKind::Font) && !font_.loadFromFile(font))
-        ResourceGuard::Refuse(font, ResourceGuard::LibraryFailed);
+    const std::string path = folder.PathOf(FontFile);
+    std::string file;
+    if (ResourceGuard::Admit(path, ResourceKind::Font, file)) {
+        font_ = sf::Font();  // lets go of any bytes an earlier font was read from
+        fontFile_ = std::move(file);
+        if (!font_.loadFromMemory(fontFile_.data(), fontFile_.size()))
+            ResourceGuard::Refuse(path, ResourceGuard::LibraryFailed);
+    }
     ShowLine(HelpLine);
 }
 

@@ -6,6 +6,7 @@
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <cstdint>
+#include <string>
 
 #include "common/ResourceFolder.h"
 
@@ -42,6 +43,9 @@ private:
     bool visible_ = false;
     const char* line_ = nullptr;  // the line the text shows
     sf::Sprite background_;
+    // The font file's bytes, read once: the library draws glyphs from them as it needs them,
+    // so they outlive the font, and a change to the file on disk never reaches the game.
+    std::string fontFile_;
     sf::Font font_;
     sf::Text text_;
 };

@@ -9,9 +9,10 @@
 
 namespace ostrelvale {
 
-// The five pictures of the game, loaded once at start-up and kept for the whole run. A file
-// that the resource guard refuses or that fails to load leaves an empty (0 x 0) picture and
-// the game goes on.
+// The five pictures of the game, loaded once at start-up and kept for the whole run. Each file
+// is read once and decoded from memory within a fixed bound (PngPicture). A file that the
+// resource guard or the decoder refuses, or that fails to load, leaves an empty (0 x 0)
+// picture, and the game goes on.
 class ImageSet {
 public:
     ImageSet() = default;

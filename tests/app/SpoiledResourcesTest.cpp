@@ -1,18 +1,24 @@
 // Spoiled resource files run through the real loading code: the pictures through ImageSet,
 // the font through the network console, the song through the program's song opening. Each is
-// refused with one line of ours on standard error, and the library never sees it.
+// refused with one line of ours on standard error, and the library never sees it; a picture
+// is decoded within a bound, whatever its data inflates to.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <SFML/Audio/Music.hpp>
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/Song.h"
+#include "common/PngPicture.h"
 #include "common/ResourceFiles.h"
 #include "common/ResourceFolder.h"
+#include "common/ResourceGuard.h"
 #include "net/Console.h"
 #include "scene/ImageSet.h"
 #include "support/SpoiledFiles.h"
@@ -27,6 +33,7 @@ struct Case {
     std::string kind;    // a kind of spoiled::MakeFile, or "missing"
     std::string file;    // the resource it replaces
     std::string reason;  // part of the refusal line; empty for a file the game takes
+    unsigned side = 16;  // the size of a picture the game takes
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -47,6 +54,14 @@ const Case Cases[] = {
     {"ogg", "calvessa.png", "not a PNG file"},
     {"huge-png", "home.png", "a PNG file declaring 16384 x 16384 pixels, more than 4096 x 4096"},
     {"png", "console.png", ""},
+    // Pictures whose data inflates to more or less than they declare, and the costliest kind
+    // of picture the game takes.
+    {"png-bomb", "home.png", "a PNG file whose image data holds more than its declared picture"},
+    {"png-short-data", "tebrin.png",
+     "a PNG file whose image data holds less than its declared picture"},
+    {"png-long-data", "calvessa.png",
+     "a PNG file whose image data holds more than its declared picture"},
+    {"png-16bit-interlaced", "start_screen.png", "", PngPicture::MaxSide},
     // The font.
     {"missing", "BKANT.TTF", "no such file"},
     {"folder", "BKANT.TTF", "a folder, not a file"},
@@ -72,6 +87,50 @@ const Case Cases[] = {
     {"ogg-many-channels", "song.ogg", "an Ogg Vorbis file declaring 200 channels at 44100 Hz"},
     {"ogg", "song.ogg", ""},
 };
+
+std::uint32_t BigEndian32(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// A field of /proc/self/status, in kB.
+long long StatusKb(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0) return std::stoll(line.substr(field.size() + 1));
+    return -1;
+}
+
+// The memory that reading and decoding the picture at path takes, in bytes: measured in a
+// child process of its own, from its resident size before to its peak.
+long long DecodingPeak(const std::string& path) {
+    int channel[2];
+    if (::pipe(channel) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        long long grown = -1;
+        if (std::ofstream("/proc/self/clear_refs") << "5") {  // the peak starts again from here
+            const long long before = StatusKb("VmHWM");
+            std::string file;
+            PngPicture picture;
+            if (ResourceGuard::Read(path, ResourceKind::Picture, file).empty())
+                picture.Decode(file);
+            grown = (StatusKb("VmHWM") - before) * 1024;
+        }
+        (void)!::write(channel[1], &grown, sizeof grown);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    long long grown = -1;
+    if (::read(channel[0], &grown, sizeof grown) != sizeof grown) grown = -1;
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    return grown;
+}
 
 // Each case runs in a scratch working directory holding a copy of the game's resources (the
 // tests start in the build directory) with one file spoiled.
@@ -129,12 +188,25 @@ TEST_P(SpoiledResource, IsRefusedWithOneLineAndLoadsNothing) {
         EXPECT_TRUE(console.IsOpen());
         EXPECT_EQ(console.Text().getFont()->getInfo().family.empty(), !c.reason.empty());
     } else if (c.file == SongFile) {
+        std::string file;
         sf::Music music;
         ::testing::internal::CaptureStderr();
-        const bool opened = OpenSong(music, ResourceFolder::OfThisRun());
+        const bool opened = OpenSong(music, file, ResourceFolder::OfThisRun());
         ExpectRefusal(::testing::internal::GetCapturedStderr());
         EXPECT_EQ(opened, c.reason.empty());
     } else {
+        // Whatever a PNG file holds, decoding it takes about its own bytes and 4 bytes for
+        // each pixel it declares, never what its data would inflate to.
+        std::string file;
+        if (ResourceGuard::Read(path_, ResourceKind::Picture, file).empty()) {
+            const long long pixels =
+                static_cast<long long>(BigEndian32(file, 16)) * BigEndian32(file, 20);
+            const long long bound = static_cast<long long>(file.size()) + 4 * pixels + (16 << 20);
+            file = {};
+            const long long peak = DecodingPeak(path_);
+            ASSERT_GE(peak, 0) << "the peak could not be measured";
+            EXPECT_LT(peak, bound) << "decoding took " << (peak >> 20) << " MiB";
+        }
         ImageSet images;
         ::testing::internal::CaptureStderr();
         images.Load(ResourceFolder::OfThisRun());
@@ -144,9 +216,22 @@ TEST_P(SpoiledResource, IsRefusedWithOneLineAndLoadsNothing) {
             if (PictureFiles[i] != c.file)
                 EXPECT_GT(size.x * size.y, 0u) << PictureFiles[i] << " should have loaded";
             else if (c.reason.empty())
-                EXPECT_EQ(size, sf::Vector2u(16, 16));
+                EXPECT_EQ(size, sf::Vector2u(c.side, c.side));
             else
                 EXPECT_EQ(size, sf::Vector2u(0, 0)) << "the refused picture stays empty";
+        }
+        if (c.kind == "png-16bit-interlaced") {
+            // Each pixel in its place, from every one of the seven passes.
+            const sf::Image shown = images[Picture::StartScreen].copyToImage();
+            for (const sf::Vector2u at :
+                 {sf::Vector2u(0, 0), sf::Vector2u(4, 0), sf::Vector2u(0, 4), sf::Vector2u(2, 0),
+                  sf::Vector2u(0, 2), sf::Vector2u(1, 0), sf::Vector2u(0, 1),
+                  sf::Vector2u(4095, 4095), sf::Vector2u(1234, 567)})
+                EXPECT_EQ(
+                    shown.getPixel(at.x, at.y),
+                    sf::Color(static_cast<sf::Uint8>(at.x >> 4), static_cast<sf::Uint8>(at.y >> 4),
+                              static_cast<sf::Uint8>((at.x ^ at.y) >> 4)))
+                    << at.x << ", " << at.y;
         }
     }
 }

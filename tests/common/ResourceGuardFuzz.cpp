@@ -1,7 +1,7 @@
-// Feeds arbitrary file contents to the resource guard, as a spoiled or hostile resource file
-// could be shaped. The first byte chooses the kind of resource (its low two bits) and whether
-// the first Ogg page's checksum is made valid first (bit 2), so that the fuzzer also reaches
-// what lies behind the checksum; the rest is the file.
+// Feeds arbitrary file contents to the resource guard, and a picture it admits to the picture
+// decoder, as a spoiled or hostile resource file could be shaped. The first byte chooses the kind
+// of resource (its low two bits) and whether the first Ogg page's checksum is made valid first (bit
+// 2), so that the fuzzer also reaches what lies behind the checksum; the rest is the file.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/PngPicture.h"
 #include "common/ResourceGuard.h"
 
 using namespace ostrelvale;
@@ -53,6 +54,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (BigEndian32(head, 16) - 1 >= ResourceGuard::MaxPictureSide ||
                 BigEndian32(head, 20) - 1 >= ResourceGuard::MaxPictureSide)
                 std::abort();
+            {
+                PngPicture picture;
+                const bool decoded = picture.Decode(file).empty();
+                // A decoded picture has the size it declares and all of its pixels.
+                if (decoded && (picture.Width() != BigEndian32(head, 16) ||
+                                picture.Height() != BigEndian32(head, 20) ||
+                                picture.Pixels().size() !=
+                                    std::size_t{picture.Width()} * picture.Height() * 4))
+                    std::abort();
+                if (!decoded && !picture.Pixels().empty()) std::abort();
+            }
             break;
         case ResourceKind::Font:
             if (head.size() < 12) std::abort();

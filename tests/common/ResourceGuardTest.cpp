@@ -64,16 +64,18 @@ std::string Song(const std::string& head) {
         head.substr(head.size() - std::min<std::size_t>(12, head.size())));
 }
 
+// Why the file may not be loaded; empty when it may.
+std::string ReadReason(const std::string& path, ResourceKind kind) {
+    std::string file;
+    return ResourceGuard::Read(path, kind, file);
+}
+
 TEST(ResourceGuard, GameResourcesAreAdmitted) {
     for (const std::string_view file : PictureFiles)
-        EXPECT_EQ(
-            ResourceGuard::Check(ResourceFolder::OfThisRun().PathOf(file), ResourceKind::Picture),
-            "")
+        EXPECT_EQ(ReadReason(ResourceFolder::OfThisRun().PathOf(file), ResourceKind::Picture), "")
             << file;
-    EXPECT_EQ(
-        ResourceGuard::Check(ResourceFolder::OfThisRun().PathOf(FontFile), ResourceKind::Font), "");
-    EXPECT_EQ(
-        ResourceGuard::Check(ResourceFolder::OfThisRun().PathOf(SongFile), ResourceKind::Song), "");
+    EXPECT_EQ(ReadReason(ResourceFolder::OfThisRun().PathOf(FontFile), ResourceKind::Font), "");
+    EXPECT_EQ(ReadReason(ResourceFolder::OfThisRun().PathOf(SongFile), ResourceKind::Song), "");
 }
 
 TEST(ResourceGuard, OggChecksumAgreesWithTheEncoder) {
@@ -166,34 +168,46 @@ TEST(ResourceGuard, OnlyRegularFilesAreOpened) {
     const fs::path scratch =
         fs::temp_directory_path() / ("ostrelvale-guard-" + std::to_string(::getpid()));
     fs::create_directories(scratch / "folder");
-    EXPECT_EQ(ResourceGuard::Check((scratch / "folder").string(), ResourceKind::Song),
+    EXPECT_EQ(ReadReason((scratch / "folder").string(), ResourceKind::Song),
               "a folder, not a file");
-    EXPECT_EQ(ResourceGuard::Check((scratch / "nothing").string(), ResourceKind::Font),
-              "no such file");
-    EXPECT_EQ(ResourceGuard::Check("/dev/zero", ResourceKind::Picture), "not a regular file");
+    EXPECT_EQ(ReadReason((scratch / "nothing").string(), ResourceKind::Font), "no such file");
+    EXPECT_EQ(ReadReason("/dev/zero", ResourceKind::Picture), "not a regular file");
     ASSERT_EQ(::mkfifo((scratch / "fifo").c_str(), 0600), 0);
-    EXPECT_EQ(ResourceGuard::Check((scratch / "fifo").string(), ResourceKind::Picture),
-              "not a regular file");
+    EXPECT_EQ(ReadReason((scratch / "fifo").string(), ResourceKind::Picture), "not a regular file");
     // A link to a good file is followed.
     fs::create_symlink(ResourceFolder::OfThisRun().PathOf(SongFile), scratch / "link.ogg");
-    EXPECT_EQ(ResourceGuard::Check((scratch / "link.ogg").string(), ResourceKind::Song), "");
+    EXPECT_EQ(ReadReason((scratch / "link.ogg").string(), ResourceKind::Song), "");
     fs::remove_all(scratch);
 }
 
-TEST(ResourceGuard, LargeFilesAreReadOnlyAtTheirStartAndEnd) {
+// The whole file is read once and examined in memory; a file larger than its kind allows is
+// refused before a byte of it is read.
+TEST(ResourceGuard, FilesAreReadWholeOnceAndSizedByKind) {
     const fs::path file =
         fs::temp_directory_path() / ("ostrelvale-large-" + std::to_string(::getpid()) + ".png");
+    std::string written = PngHead(640, 480);
+    written += std::string(4 << 20, 'x');
+    written += PngEnd;
     {
         std::ofstream out(file, std::ios::binary);
-        out << PngHead(640, 480);
-        const std::string filler(1 << 20, 'x');
-        for (int i = 0; i < 4; ++i) out << filler;
-        out << PngEnd;
+        out << written;
     }
-    EXPECT_EQ(ResourceGuard::Check(file.string(), ResourceKind::Picture), "");
+    std::string read = "stale";
+    EXPECT_EQ(ResourceGuard::Read(file.string(), ResourceKind::Picture, read), "");
+    EXPECT_TRUE(read == written) << "the bytes read are not the file's";
     fs::resize_file(file, fs::file_size(file) - 1);
-    EXPECT_EQ(ResourceGuard::Check(file.string(), ResourceKind::Picture),
+    EXPECT_EQ(ResourceGuard::Read(file.string(), ResourceKind::Picture, read),
               "a truncated PNG file (it does not end with its IEND chunk)");
+    EXPECT_TRUE(read.empty()) << "a refused file's bytes are kept";
+
+    for (const ResourceKind kind :
+         {ResourceKind::Picture, ResourceKind::Font, ResourceKind::Song}) {
+        const std::size_t limit = ResourceGuard::MaxFileSize(kind);
+        fs::resize_file(file, limit + 1);  // sparse: nothing is written
+        EXPECT_EQ(ReadReason(file.string(), kind),
+                  "a file of " + std::to_string(limit + 1) + " bytes, more than the " +
+                      std::to_string(limit) + " a file of its kind may hold");
+    }
     fs::remove(file);
 }
 

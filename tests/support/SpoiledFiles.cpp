@@ -1,12 +1,14 @@
 #include "support/SpoiledFiles.h"
 
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <SFML/Audio/OutputSoundFile.hpp>
 #include <SFML/Graphics/Image.hpp>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 
@@ -82,6 +84,82 @@ std::uint32_t PngCrc(std::string_view bytes) {
     return crc ^ 0xFFFFFFFFu;
 }
 
+std::string Chunk(std::string_view type, std::string_view data) {
+    std::string chunk(4, '\0');
+    PutBigEndian32(chunk, 0, static_cast<std::uint32_t>(data.size()));
+    chunk += type;
+    chunk += data;
+    chunk += std::string(4, '\0');
+    PutBigEndian32(chunk, chunk.size() - 4,
+                   PngCrc(std::string_view(chunk).substr(4, 4 + data.size())));
+    return chunk;
+}
+
+// A PNG file of our own making, its image data the zlib stream of what rows() writes: rows()
+// is called with a function that takes the inflated bytes piece by piece, so that a stream of
+// hundreds of MiB never sits in memory.
+using Feed = std::function<void(std::string_view)>;
+std::string PngFile(std::uint32_t width, std::uint32_t height, int bitDepth, int colourType,
+                    bool interlaced, const std::function<void(const Feed&)>& rows) {
+    std::string header(13, '\0');
+    PutBigEndian32(header, 0, width);
+    PutBigEndian32(header, 4, height);
+    header[8] = static_cast<char>(bitDepth);
+    header[9] = static_cast<char>(colourType);
+    header[12] = interlaced ? 1 : 0;
+    std::string data;
+    z_stream stream{};
+    if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK) return {};
+    char out[1 << 16];
+    const auto deflateSome = [&](std::string_view in, int flush) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+        stream.avail_in = static_cast<uInt>(in.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out);
+            stream.avail_out = sizeof out;
+            deflate(&stream, flush);
+            data.append(out, sizeof out - stream.avail_out);
+        } while (stream.avail_out == 0 || stream.avail_in > 0);
+    };
+    rows([&](std::string_view bytes) { deflateSome(bytes, Z_NO_FLUSH); });
+    deflateSome({}, Z_FINISH);
+    deflateEnd(&stream);
+    std::string file("\x89PNG\r\n\x1a\n", 8);
+    file += Chunk("IHDR", header);
+    for (std::size_t at = 0; at < data.size(); at += 1 << 20)
+        file += Chunk("IDAT", std::string_view(data).substr(at, 1 << 20));
+    return file + Chunk("IEND", {});
+}
+
+// Rows of an 8-bit RGBA picture, each a filter byte (none) and its pixels.
+void GreyRows(std::uint32_t width, std::uint32_t rows, const Feed& feed) {
+    const std::string row = '\0' + std::string(std::size_t{width} * 4, '\x80');
+    for (std::uint32_t y = 0; y < rows; ++y) feed(row);
+}
+
+// A 16-bit RGBA picture in the seven passes of Adam7 interlacing; each pixel's red, green and
+// blue say where it is, so a pixel put in the wrong place shows.
+void InterlacedRows(std::uint32_t side, const Feed& feed) {
+    constexpr std::uint32_t StartX[] = {0, 4, 0, 2, 0, 1, 0}, StepX[] = {8, 8, 4, 4, 2, 2, 1};
+    constexpr std::uint32_t StartY[] = {0, 0, 4, 0, 2, 0, 1}, StepY[] = {8, 8, 8, 4, 4, 2, 2};
+    std::string row(1 + std::size_t{side} * 8, '\0');
+    for (int pass = 0; pass < 7; ++pass) {
+        if (StartX[pass] >= side) continue;
+        const std::size_t pixels = (side - StartX[pass] + StepX[pass] - 1) / StepX[pass];
+        for (std::uint32_t y = StartY[pass]; y < side; y += StepY[pass]) {
+            char* at = &row[1];
+            for (std::uint32_t x = StartX[pass]; x < side; x += StepX[pass]) {
+                const std::uint32_t samples[] = {x * 16, y * 16, (x ^ y) * 16, 0xFFFF};
+                for (const std::uint32_t sample : samples) {
+                    *at++ = static_cast<char>(sample >> 8);
+                    *at++ = static_cast<char>(sample & 0xFF);
+                }
+            }
+            feed(std::string_view(row).substr(0, 1 + pixels * 8));
+        }
+    }
+}
+
 // The tone with the identification header of its first page changed. The page's checksum is
 // made valid again unless damaged is asked for.
 std::string PatchedTone(const fs::path& path, int channels, std::uint32_t rate, bool damaged) {
@@ -113,6 +191,10 @@ const std::vector<std::string>& Kinds() {
                                                    "png-header",
                                                    "truncated-png",
                                                    "huge-png",
+                                                   "png-bomb",
+                                                   "png-short-data",
+                                                   "png-long-data",
+                                                   "png-16bit-interlaced",
                                                    "jpeg",
                                                    "bmp",
                                                    "ogg",
@@ -150,6 +232,21 @@ bool MakeFile(std::string_view kind, const fs::path& path) {
         PutBigEndian32(bytes, 16, 16384);
         PutBigEndian32(bytes, 20, 16384);
         PutBigEndian32(bytes, 29, PngCrc(std::string_view(bytes).substr(12, 17)));
+    } else if (kind == "png-bomb") {
+        // One pixel declared; its data inflates to 300 MiB.
+        bytes = PngFile(1, 1, 8, 6, false, [](const Feed& feed) {
+            GreyRows(1, 1, feed);
+            const std::string zeros(1 << 20, '\0');
+            for (int i = 0; i < 300; ++i) feed(zeros);
+        });
+    } else if (kind == "png-short-data") {
+        bytes = PngFile(64, 64, 8, 6, false, [](const Feed& feed) { GreyRows(64, 63, feed); });
+    } else if (kind == "png-long-data") {
+        bytes = PngFile(64, 64, 8, 6, false, [](const Feed& feed) { GreyRows(64, 65, feed); });
+    } else if (kind == "png-16bit-interlaced") {
+        const std::uint32_t side = ostrelvale::ResourceGuard::MaxPictureSide;
+        bytes = PngFile(side, side, 16, 6, true,
+                        [side](const Feed& feed) { InterlacedRows(side, feed); });
     } else if (kind == "jpeg") {
         bytes = Picture(path, 8, ".jpg");
     } else if (kind == "bmp") {

@@ -19,6 +19,12 @@ namespace spoiled {
 //   png-header      the first 20 bytes of a PNG picture
 //   truncated-png   the first half of a 64 x 64 PNG picture
 //   huge-png        a PNG picture whose IHDR declares 16384 x 16384 (with a valid checksum)
+//   png-bomb        a PNG picture declaring 1 x 1 pixel whose data inflates to 300 MiB
+//   png-short-data  a 64 x 64 PNG picture whose data holds 63 rows
+//   png-long-data   a 64 x 64 PNG picture whose data holds 65 rows
+//   png-16bit-interlaced a valid interlaced PNG picture of 16-bit RGBA at the largest size
+//                   (a control: the game takes it); red is x / 16, green y / 16, blue their
+//                   exclusive or / 16
 //   jpeg            an 8 x 8 JPEG picture
 //   bmp             an 8 x 8 BMP picture
 //   ogg             a valid Ogg Vorbis tone, mono at 44.1 kHz (a control)
