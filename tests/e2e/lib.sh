@@ -10,7 +10,7 @@ fi
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/headless.sh"
 
 : "${GAME:?}" "${RESOURCES:?}" "${SEND_CLOSE:?}" "${AUDIO_PROBE:?}" "${RESOURCE_NAMES:?}"
-# RESOURCE_FOLDER, START_SCREEN, HOME_MAP and SONG: the names the game itself uses.
+# RESOURCE_FOLDER, START_SCREEN, HOME_MAP, SONG and FONT: the names the game itself uses.
 eval "$("$RESOURCE_NAMES")"
 WORK=$(mktemp -d)
 PIDS=()

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The font and the song are read once, at their loading: truncating the font and overwriting the
+# song with zeros on disk, while the console shows and the song plays, reaches nothing in the
+# game. The font used to be read from its file as new glyphs were drawn (the next new console
+# line crashed the game) and the song streamed from its file. The game goes on, draws the new
+# lines and closes with status 0.
+. "$(dirname "$0")/lib.sh"
+
+start_display display
+work_dir dir
+folder=$dir/$RESOURCE_FOLDER
+start=$folder/$START_SCREEN
+home=$WORK/home-view.png
+convert "$folder/$HOME_MAP" -crop 640x480+335+178 +repage "$home"
+# OpenAL Soft writes what it plays to a wave file, so the song really streams.
+printf '[general]\ndrivers = wave\nsample-type = int16\n[wave]\nfile = %s\n' "$WORK/out.wav" >"$WORK/alsoft.conf"
+
+# hero_at GEOMETRY: the start screen is drawn, with the hero in that part of it.
+hero_at() {
+    region_is "$display" "$window" 40x40+300+220 "$start" &&
+        region_covered "$display" "$window" "$1" "$start"
+}
+sound_grows() { [ "$(stat -c %s "$WORK/out.wav" 2>/dev/null || echo 0)" -gt "$1" ]; }
+
+start_game game "$display" "$dir"
+find_window window "$display"
+# The network door: right to the wall, then down onto the strip; the console shows.
+hold_until "$display" Right 20 "the hero at the right wall" hero_at 40x48+600+216
+hold_until "$display" Down 20 "the home map" region_is "$display" "$window" 640x100+0+28 "$home"
+region_covered "$display" "$window" 640x28+0+0 "$home" 500 || fail "no console"
+wait_for 10 "the song playing" sound_grows 0
+
+: >"$folder/$FONT"
+dd if=/dev/zero of="$folder/$SONG" bs=4096 count=$(($(stat -c %s "$folder/$SONG") / 4096)) \
+    conv=notrunc status=none
+played=$(stat -c %s "$WORK/out.wav")
+
+# Lines the console has not drawn yet need glyphs it has not drawn yet.
+for key in c a; do
+    screenshot "$display" "$window" "$WORK/before-$key.png"
+    tap "$display" "$key"
+    wait_for 10 "the console's line after ${key^^}" \
+        region_covered "$display" "$window" 640x28+0+0 "$WORK/before-$key.png"
+done
+hold "$display" Left 0.5
+wait_for 10 "the song streaming on" sound_grows "$played"
+close_window "$display" "$window" "$GAME_PID_game"
+echo PASS
