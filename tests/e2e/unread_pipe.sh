@@ -26,6 +26,6 @@ frames_past() { [ "$(tail -n 1 "$WORK/peer.out" 2>/dev/null)" -ge "$1" ] 2>/dev/
 wait_for 40 "ten seconds of frames (300) with the peer" frames_past 300
 
 tap "$display" a
-wait_for 10 "the connection to end after A" ended "$peer"
+wait_for 10 "the connection to end after A" gone "$peer"
 close_window "$display" "$window" "$game"
 echo PASS
