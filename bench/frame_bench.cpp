@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "BenchTable.h"
+#include "HomeWalk.h"
 #include "common/MoveState.h"
 #include "common/ResourceFiles.h"
 #include "common/ResourceFolder.h"
@@ -33,37 +34,11 @@
 namespace {
 
 using namespace ostrelvale;
+using namespace ostrelvale::bench;
 
 constexpr int WarmupFrames = 120;
 constexpr int MeasuredFrames = 600;
 constexpr int Rounds = 5;
-// The hero starts at its place on the home map, x 655 on row 26, where x 565 to 745 is free
-// floor: it walks right for half a leg, then back and forth over whole legs, so the camera
-// keeps moving.
-constexpr int HalfLeg = 20;
-constexpr int Leg = 40;
-const Level& Home = *LevelOf(LevelHome);
-constexpr float StepLength = 4.f;
-// The camera centre stays where the 640 x 480 view fits inside the 1008-pixel-wide map.
-constexpr float CameraMinX = 320.f;
-constexpr float CameraMaxX = 688.f;
-
-// +1 walking right, -1 walking left; which way the hero is sent at each frame.
-int Direction(int frame) {
-    if (frame < HalfLeg) return 1;
-    return ((frame - HalfLeg) / Leg) % 2 == 0 ? -1 : 1;
-}
-
-bool TurnsAt(int frame) {
-    return frame == 0 || Direction(frame) != Direction(frame - 1);
-}
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
 
 long PeakRssKb() {
     rusage usage{};
@@ -77,44 +52,6 @@ void OpenWindow(sf::RenderWindow& window) {
                   sf::Style::Resize | sf::Style::Close, sf::ContextSettings(24, 8, 0));
     window.setKeyRepeatEnabled(false);
 }
-
-// The window's own events first, as the game reads them, then the scripted walk.
-class WalkEvents : public EventQueue {
-public:
-    explicit WalkEvents(sf::Window& window) : window_(window) {}
-
-    void Turn(int direction) {
-        if (direction > 0) {
-            Push(sf::Event::KeyReleased, sf::Keyboard::Left);
-            Push(sf::Event::KeyPressed, sf::Keyboard::Right);
-        } else {
-            Push(sf::Event::KeyReleased, sf::Keyboard::Right);
-            Push(sf::Event::KeyPressed, sf::Keyboard::Left);
-        }
-    }
-
-protected:
-    bool PollOwnEvent(sf::Event& event) override {
-        if (window_.pollEvent(event)) return true;
-        if (pending_.empty()) return false;
-        event = pending_.front();
-        pending_.pop_front();
-        return true;
-    }
-    void CloseWindow() override {}
-    bool IsOpen() const override { return true; }
-
-private:
-    void Push(sf::Event::EventType type, sf::Keyboard::Key key) {
-        sf::Event event{};
-        event.type = type;
-        event.key.code = key;
-        pending_.push_back(event);
-    }
-
-    sf::Window& window_;
-    std::deque<sf::Event> pending_;
-};
 
 struct Result {
     double cpuMicrosPerFrame = 0.0;

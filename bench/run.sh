@@ -11,16 +11,22 @@ install_missing "${BUILD_PACKAGES[@]}" googletest libgtest-dev "${HEADLESS_PACKA
 
 # The benchmarks are built with the tests; play.sh's build leaves both out.
 cmake -S "$root" -B "$build" -DBUILD_TESTING=ON >/dev/null
-cmake --build "$build" -j 2 --target frame_bench lockstep_bench delayed_lockstep_bench resources
+cmake --build "$build" -j 2 --target frame_bench screen_bench sound_bench lockstep_bench \
+    delayed_lockstep_bench resources
 
 . "$root/scripts/headless.sh"
 scratch=$(mktemp -d)
 trap 'stop_xvfb; rm -rf "$scratch"' EXIT
-headless_session "$scratch"
+# A screen large enough for a window four times the view's size.
+headless_session "$scratch" 3840x2160
 
 cd "$build"
 status=0
 "$build/bench/frame_bench" || status=1
+echo
+"$build/bench/screen_bench" || status=1
+echo
+"$build/bench/sound_bench" || status=1
 echo
 "$build/bench/lockstep_bench" || status=1
 echo

@@ -49,9 +49,10 @@ silent_audio() {
     export ALSOFT_CONF="$1/alsoft.conf"
 }
 
-# headless_session DIR: a virtual display and silent audio for everything started from here.
+# headless_session DIR [SIZE]: a virtual display (with a screen of SIZE when given) and silent
+# audio for everything started from here.
 headless_session() {
-    start_xvfb DISPLAY
+    start_xvfb DISPLAY "${2:-}"
     export DISPLAY
     silent_audio "$1"
 }
