@@ -69,7 +69,7 @@ double RunGame(const ScreenSettings& settings) {
     screen.Open();
     window.setFramerateLimit(0);
     ImageSet images;
-    images.Load();
+    images.Load(ResourceFolder::OfThisRun());
     CurrentMoveState = 0;
     std::ostringstream trace;
     Scene scene(images, trace);
