@@ -11,13 +11,15 @@ bool OpenSong(sf::Music& music, std::string& file, const ResourceFolder& folder)
     // the guard reads the channels and rate from the file's Vorbis header before it does.
     if (!ResourceGuard::Admit(path, ResourceKind::Song, file)) return false;
     if (!music.openFromMemory(file.data(), file.size())) {
-        ResourceGuard::Refuse(path, ResourceGuard::LibraryFailed);
+        ResourceGuard::Refuse(path, ResourceGuard::LibraryFailed, ResourceGuard::WithoutMusic);
         return false;
     }
     if (!ResourceGuard::SaneAudio(music.getChannelCount(), music.getSampleRate())) {
         ResourceGuard::Refuse(
-            path, "the audio library reads " +
-                      ResourceGuard::AudioReason(music.getChannelCount(), music.getSampleRate()));
+            path,
+            "the audio library reads " +
+                ResourceGuard::AudioReason(music.getChannelCount(), music.getSampleRate()),
+            ResourceGuard::WithoutMusic);
         return false;
     }
     return true;

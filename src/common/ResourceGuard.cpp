@@ -104,12 +104,15 @@ std::string ExamineSong(std::string_view head) {
 bool ResourceGuard::Admit(const std::string& path, ResourceKind kind, std::string& file) {
     const std::string reason = Read(path, kind, file);
     if (reason.empty()) return true;
-    Refuse(path, reason);
+    Refuse(path, reason, kind == ResourceKind::Song ? WithoutMusic : std::string_view{});
     return false;
 }
 
-void ResourceGuard::Refuse(const std::string& path, std::string_view reason) {
-    std::cerr << "Ostrelvale: cannot load " << path << ": " << reason << std::endl;
+void ResourceGuard::Refuse(const std::string& path, std::string_view reason,
+                           std::string_view consequence) {
+    std::cerr << "Ostrelvale: cannot load " << path << ": " << reason;
+    if (!consequence.empty()) std::cerr << "; " << consequence;
+    std::cerr << std::endl;
 }
 
 std::size_t ResourceGuard::MaxFileSize(ResourceKind kind) {

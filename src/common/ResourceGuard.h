@@ -49,13 +49,17 @@ public:
     // The reason given when the library did not load a file the guard admitted; the library's
     // own line above it says more.
     static constexpr std::string_view LibraryFailed = "the library could not read it";
+    // What a song that cannot be played means, said at the end of its line.
+    static constexpr std::string_view WithoutMusic = "the game plays without music";
 
     // Reads the file at path into file when it may be handed to its library, and returns true.
     // Otherwise empties file, writes "Ostrelvale: cannot load PATH: REASON" on standard error
-    // and returns false.
+    // (a song's line ends "; the game plays without music") and returns false.
     static bool Admit(const std::string& path, ResourceKind kind, std::string& file);
-    // Writes that line for a file; also when its library fails on a file the guard admitted.
-    static void Refuse(const std::string& path, std::string_view reason);
+    // Writes that line for a file, with "; CONSEQUENCE" when one is given; also when its
+    // library fails on a file the guard admitted.
+    static void Refuse(const std::string& path, std::string_view reason,
+                       std::string_view consequence = {});
 
     // Why the file at path may not be loaded; empty when it may, with its bytes in file (which
     // is emptied otherwise). Anything but a regular file (a folder, a FIFO, a device, nothing)

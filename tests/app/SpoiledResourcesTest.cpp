@@ -169,6 +169,9 @@ protected:
         }
         const std::string prefix = "Ostrelvale: cannot load " + path_ + ": " + c.reason;
         EXPECT_EQ(errors.substr(0, prefix.size()), prefix) << errors;
+        if (c.file == SongFile) {
+            EXPECT_NE(errors.find("; the game plays without music\n"), std::string::npos) << errors;
+        }
         EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
         EXPECT_EQ(errors.back(), '\n');
     }

@@ -42,19 +42,19 @@ run_spoiled() {
 }
 
 run_spoiled folder \
-    "song.ogg|folder|a folder, not a file" \
+    "song.ogg|folder|a folder, not a file; the game plays without music" \
     "start_screen.png|jpeg|not a PNG file" \
     "home.png|huge-png|a PNG file declaring 16384 x 16384 pixels, more than 4096 x 4096"
 run_spoiled flac \
-    "song.ogg|flac-signature|not an Ogg file" \
+    "song.ogg|flac-signature|not an Ogg file; the game plays without music" \
     "tebrin.png|truncated-png|a truncated PNG file (it does not end with its IEND chunk)"
 run_spoiled wav \
-    "song.ogg|wav-no-format|not an Ogg file" \
+    "song.ogg|wav-no-format|not an Ogg file; the game plays without music" \
     "calvessa.png|random|not a PNG file"
 run_spoiled rate \
-    "song.ogg|ogg-absurd-rate|an Ogg Vorbis file declaring 1 channel at 4294967280 Hz (the game plays 1 to 8 channels at 8000 to 192000 Hz)" \
+    "song.ogg|ogg-absurd-rate|an Ogg Vorbis file declaring 1 channel at 4294967280 Hz (the game plays 1 to 8 channels at 8000 to 192000 Hz); the game plays without music" \
     "console.png|empty|an empty file"
 run_spoiled fifo \
-    "song.ogg|fifo|not a regular file" \
+    "song.ogg|fifo|not a regular file; the game plays without music" \
     "home.png|folder|a folder, not a file"
 echo PASS
