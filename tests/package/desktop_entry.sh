@@ -2,13 +2,8 @@
 # The package's desktop entry is valid, and the program and icon it names are in the package.
 here=$(dirname "$0")
 . "$here/lib.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-the_package deb
-dpkg-deb -x "$deb" "$work"
-entry=$work/usr/share/applications/ostrelvale.desktop
+unpack_package
+entry=$root/usr/share/applications/ostrelvale.desktop
 [ -f "$entry" ] || fail "no desktop entry"
 report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
 [ -z "$report" ] || fail "desktop-file-validate has remarks: $report"
@@ -17,8 +12,8 @@ key() { sed -n "s/^$1=//p" "$entry"; }
 [ "$(key Type)" = Application ] || fail "Type is not Application"
 [ "$(key Terminal)" = false ] || fail "Terminal is not false"
 [[ "$(key Categories)" == Game\;* ]] || fail "Categories do not start with Game"
-[ -x "$work/usr/games/$(key Exec)" ] || fail "Exec names no packaged program: $(key Exec)"
-icons=$(find "$work/usr/share/icons/hicolor" -path "*/apps/$(key Icon).png")
+[ -x "$root/usr/games/$(key Exec)" ] || fail "Exec names no packaged program: $(key Exec)"
+icons=$(find "$root/usr/share/icons/hicolor" -path "*/apps/$(key Icon).png")
 [ -n "$icons" ] || fail "Icon names no packaged icon: $(key Icon)"
 grep -q 'two computers' <<<"$(key Comment)" || fail "the comment leaves out two computers"
 echo PASS

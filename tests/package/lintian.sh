@@ -3,7 +3,6 @@
 # experimental remark but those accepted below, each for the reason given.
 here=$(dirname "$0")
 . "$here/lib.sh"
-fail() { echo "FAIL: $*" >&2; exit 1; }
 work_err=$(mktemp)
 trap 'rm -f "$work_err"' EXIT
 

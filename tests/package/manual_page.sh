@@ -3,17 +3,12 @@
 # package installs, and carries the program's own --help: every option and key it lists.
 here=$(dirname "$0")
 . "$here/lib.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-the_package deb
-dpkg-deb -x "$deb" "$work/root"
-page=$work/root/usr/share/man/man6/ostrelvale.6.gz
+unpack_package
+page=$root/usr/share/man/man6/ostrelvale.6.gz
 [ -f "$page" ] || fail "no manual page in section 6"
 rendered=$(MANWIDTH=80 man -l "$page" 2>"$work/man.err") || fail "man -l: $(cat "$work/man.err")"
 [ ! -s "$work/man.err" ] || fail "man -l complains: $(cat "$work/man.err")"
-found=$(MANWIDTH=80 MANPATH=$work/root/usr/share/man man 6 ostrelvale 2>&1) ||
+found=$(MANWIDTH=80 MANPATH=$root/usr/share/man man 6 ostrelvale 2>&1) ||
     fail "man 6 ostrelvale: $found"
 [ "$found" = "$rendered" ] || fail "man 6 ostrelvale finds another page"
 
@@ -23,7 +18,7 @@ done
 grep -A1 -x NAME <<<"$rendered" | grep -Eq 'ostrelvale +- ' || fail "no name line"
 grep -Eq '^Ostrelvale [0-9.]+ ' <<<"$rendered" || fail "no version in the footer"
 # Every option and key the program's --help names is in the page.
-help=$("$work/root/usr/games/ostrelvale" --help) || fail "--help failed"
+help=$("$root/usr/games/ostrelvale" --help) || fail "--help failed"
 options=$(grep -Eo -- '^  +(--[a-z]+|arrow keys|[A-Z]) ' <<<"$help" | sed 's/^ *//; s/ $//')
 [ "$(wc -l <<<"$options")" -ge 6 ] || fail "too few options found in --help: $options"
 while read -r option; do

@@ -4,13 +4,8 @@
 # licences are MIT.
 here=$(dirname "$0")
 . "$here/lib.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-the_package deb
-dpkg-deb -x "$deb" "$work/root"
-metainfo=$(find "$work/root/usr/share/metainfo" -name '*.metainfo.xml')
+unpack_package
+metainfo=$(find "$root/usr/share/metainfo" -name '*.metainfo.xml')
 [ "$(wc -l <<<"$metainfo")" -eq 1 ] && [ -f "$metainfo" ] || fail "not one metainfo file: $metainfo"
 report=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1) ||
     fail "appstreamcli validate: $report"
@@ -20,8 +15,8 @@ tag() { sed -n "s:.*<$1>\\(.*\\)</$1>.*:\\1:p" "$metainfo"; }
 [ "$(tag metadata_license)" = MIT ] || fail "metadata_license $(tag metadata_license)"
 [ "$(tag project_license)" = MIT ] || fail "project_license $(tag project_license)"
 desktop=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
-[ -f "$work/root/usr/share/applications/$desktop" ] || fail "launches no packaged entry: $desktop"
-[ -x "$work/root/usr/games/$(tag binary)" ] || fail "provides no packaged program: $(tag binary)"
+[ -f "$root/usr/share/applications/$desktop" ] || fail "launches no packaged entry: $desktop"
+[ -x "$root/usr/games/$(tag binary)" ] || fail "provides no packaged program: $(tag binary)"
 grep -q '<screenshot type="default">' "$metainfo" || fail "no screenshot"
 grep -q 'two computers' "$metainfo" || fail "the summary leaves out two computers"
 echo PASS

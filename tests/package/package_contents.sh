@@ -8,11 +8,7 @@ here=$(dirname "$0")
 . "$here/lib.sh"
 : "${VERSION:?}" "${BUILT_RESOURCES:?}" "${RESOURCE_NAMES:?}" "${SOURCE_DIR:?}"
 eval "$("$RESOURCE_NAMES")"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-the_package deb
+unpack_package
 arch=$(dpkg --print-architecture)
 field() { dpkg-deb -f "$deb" "$1"; }
 version=$(field Version)
@@ -74,8 +70,7 @@ font=$(realpath -m "${data#.}/$target")
 [ "$(dpkg-query -S "$font" 2>/dev/null | cut -d: -f1)" = fonts-dejavu-core ] ||
     fail "$FONT links to $font, no file of fonts-dejavu-core"
 
-dpkg-deb -x "$deb" "$work/root"
-doc=$work/root/usr/share/doc/ostrelvale
+doc=$root/usr/share/doc/ostrelvale
 # The licence: the copyright file is machine-readable and holds the MIT (Expat) text whole.
 head -n 1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
     fail "copyright is not machine-readable"
