@@ -5,13 +5,7 @@
 # its wait, b's S (still the last key) serves, and a's C connects to it.
 . "$(dirname "$0")/lib.sh"
 
-start_display display_a
-start_display display_b
-work_dir dir
-start_game a "$display_a" "$dir"
-start_game b "$display_b" "$dir"
-find_window window_a "$display_a"
-find_window window_b "$display_b"
+start_two_copies
 start=$dir/$RESOURCE_FOLDER/$START_SCREEN
 wait_for 10 "the start screen on a" region_is "$display_a" "$window_a" 640x28+0+0 "$start"
 screenshot "$display_a" "$window_a" "$WORK/a-alone.png"

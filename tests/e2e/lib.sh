@@ -80,6 +80,18 @@ find_window() {
     printf -v "$1" '%s' "$_id"
 }
 
+# start_two_copies: copies a and b of the game, each on a display of its own (display_a,
+# display_b) and both in one working directory (dir); their windows go to window_a and window_b.
+start_two_copies() {
+    start_display display_a
+    start_display display_b
+    work_dir dir
+    start_game a "$display_a" "$dir"
+    start_game b "$display_b" "$dir"
+    find_window window_a "$display_a"
+    find_window window_b "$display_b"
+}
+
 # focus DISPLAY WINDOW: asks for the focus, which X grants only once the window is mapped.
 focus() {
     DISPLAY=$1 xdotool windowfocus "$2" 2>/dev/null || return 1

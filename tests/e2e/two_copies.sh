@@ -3,13 +3,7 @@
 # the other hero's state changes.
 . "$(dirname "$0")/lib.sh"
 
-start_display display_a
-start_display display_b
-work_dir dir
-start_game a "$display_a" "$dir"
-start_game b "$display_b" "$dir"
-find_window window_a "$display_a"
-find_window window_b "$display_b"
+start_two_copies
 
 # The start screen's camera never moves, so screen pixels are map pixels.
 start=$dir/$RESOURCE_FOLDER/$START_SCREEN
