@@ -7,26 +7,23 @@
 #include <unistd.h>
 
 #include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
-#include <SFML/Graphics/View.hpp>
 #include <SFML/System/Err.hpp>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "BareHomeWalk.h"
 #include "BenchTable.h"
 #include "HomeWalk.h"
 #include "common/MoveState.h"
 #include "common/ResourceFiles.h"
 #include "common/ResourceFolder.h"
-#include "common/ViewSize.h"
 #include "map/Levels.h"
 #include "scene/ImageSet.h"
 #include "scene/Scene.h"
@@ -66,11 +63,14 @@ struct Result {
     }
 };
 
-bool Loaded(const sf::Texture& texture, const std::string& path) {
-    if (texture.getSize().x > 0) return true;
+bool NotLoaded(const std::string& path) {
     std::fprintf(stderr, "frame_bench: %s did not load; run from the build directory\n",
                  path.c_str());
     return false;
+}
+
+bool Loaded(const sf::Texture& texture, const std::string& path) {
+    return texture.getSize().x > 0 || NotLoaded(path);
 }
 
 // The real frame: a Scene on the home map, its Update with drawing, then the display.
@@ -107,40 +107,13 @@ bool RunGame(Result& result) {
 bool RunBare(Result& result) {
     sf::RenderWindow window;
     OpenWindow(window);
-    sf::Texture picture, sheet;
-    const std::string picturePath = ResourceFolder::OfThisRun().PathOf(FileOf(Home.picture));
-    const std::string sheetPath = ResourceFolder::OfThisRun().PathOf(FileOf(Picture::HeroSheet));
-    picture.loadFromFile(picturePath);
-    sheet.loadFromFile(sheetPath);
-    if (!Loaded(picture, picturePath) || !Loaded(sheet, sheetPath)) return false;
-    sf::Sprite ground(picture);
-    // One frame of the sheet.
-    const sf::Vector2u sheetSize = sheet.getSize();
-    const int frameWidth =
-        static_cast<int>(sheetSize.x / static_cast<unsigned>(HeroSheetGeometry.framesPerRow));
-    const int frameHeight =
-        static_cast<int>(sheetSize.y / static_cast<unsigned>(HeroSheetGeometry.rows));
-    sf::Sprite walker(sheet, sf::IntRect(0, 0, frameWidth, frameHeight));
-    walker.setOrigin(static_cast<float>(frameWidth / 2), static_cast<float>(frameHeight / 2));
-    sf::View view(
-        sf::FloatRect(0.f, 0.f, static_cast<float>(ViewWidth), static_cast<float>(ViewHeight)));
-
-    float x = Home.start.x;
+    BareHomeWalk walk;
+    if (const std::string missing = walk.Load(); !missing.empty()) return NotLoaded(missing);
     double start = 0.0;
     for (int frame = 0; frame < WarmupFrames + MeasuredFrames; ++frame) {
         if (frame == WarmupFrames) start = CpuSeconds();
-        sf::Event event;
-        while (window.pollEvent(event)) {
-        }
-        x += StepLength * static_cast<float>(Direction(frame));
-        view.setCenter(std::clamp(x, CameraMinX, CameraMaxX), Home.start.y);
-        window.setView(view);
-        window.clear(sf::Color::Black);
-        window.draw(ground);
-        walker.setPosition(x, Home.start.y);
-        window.draw(walker);
-        window.display();
-        if (frame >= WarmupFrames) result.Track(x, view.getCenter().x);
+        walk.Frame(window, frame);
+        if (frame >= WarmupFrames) result.Track(walk.X(), walk.View().getCenter().x);
     }
     result.cpuMicrosPerFrame = (CpuSeconds() - start) * 1e6 / MeasuredFrames;
     result.peakRssKb = PeakRssKb();

@@ -8,12 +8,8 @@
 #include <unistd.h>
 
 #include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/Graphics/Sprite.hpp>
-#include <SFML/Graphics/Texture.hpp>
-#include <SFML/Graphics/View.hpp>
 #include <SFML/System/Err.hpp>
 #include <SFML/Window/VideoMode.hpp>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,12 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "BareHomeWalk.h"
 #include "BenchTable.h"
 #include "HomeWalk.h"
 #include "app/Letterbox.h"
 #include "app/Screen.h"
 #include "common/MoveState.h"
-#include "common/ResourceFiles.h"
 #include "common/ResourceFolder.h"
 #include "common/ViewSize.h"
 #include "scene/ImageSet.h"
@@ -96,37 +92,13 @@ double RunBare(const ScreenSettings& settings) {
     else
         window.create(sf::VideoMode(settings.scale * ViewWidth, settings.scale * ViewHeight, 32),
                       "bare", sf::Style::Resize | sf::Style::Close, context);
-    sf::Texture picture, sheet;
-    picture.loadFromFile(ResourceFolder::OfThisRun().PathOf(FileOf(Home.picture)));
-    sheet.loadFromFile(ResourceFolder::OfThisRun().PathOf(FileOf(Picture::HeroSheet)));
-    if (picture.getSize().x == 0 || sheet.getSize().x == 0) return 0.0;
-    sf::Sprite ground(picture);
-    const sf::Vector2u sheetSize = sheet.getSize();
-    const int frameWidth =
-        static_cast<int>(sheetSize.x / static_cast<unsigned>(HeroSheetGeometry.framesPerRow));
-    const int frameHeight =
-        static_cast<int>(sheetSize.y / static_cast<unsigned>(HeroSheetGeometry.rows));
-    sf::Sprite walker(sheet, sf::IntRect(0, 0, frameWidth, frameHeight));
-    walker.setOrigin(static_cast<float>(frameWidth / 2), static_cast<float>(frameHeight / 2));
-    sf::View view(
-        sf::FloatRect(0.f, 0.f, static_cast<float>(ViewWidth), static_cast<float>(ViewHeight)));
-    view.setViewport(Letterbox::Viewport(window.getSize()));
-
-    float x = Home.start.x;
+    BareHomeWalk walk;
+    if (!walk.Load().empty()) return 0.0;
+    walk.View().setViewport(Letterbox::Viewport(window.getSize()));
     double start = 0.0;
     for (int frame = 0; frame < WarmupFrames + MeasuredFrames; ++frame) {
         if (frame == WarmupFrames) start = CpuSeconds();
-        sf::Event event;
-        while (window.pollEvent(event)) {
-        }
-        x += StepLength * static_cast<float>(Direction(frame));
-        view.setCenter(std::clamp(x, CameraMinX, CameraMaxX), Home.start.y);
-        window.setView(view);
-        window.clear(sf::Color::Black);
-        window.draw(ground);
-        walker.setPosition(x, Home.start.y);
-        window.draw(walker);
-        window.display();
+        walk.Frame(window, frame);
     }
     return (CpuSeconds() - start) * 1e6 / MeasuredFrames;
 }
