@@ -3,7 +3,6 @@
 // Each variant runs in a child process of its own, so that the peak resident size is its own.
 
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -20,13 +19,12 @@
 
 #include "BareHomeWalk.h"
 #include "BenchTable.h"
+#include "ChildRun.h"
+#include "GameHomeWalk.h"
 #include "HomeWalk.h"
-#include "common/MoveState.h"
 #include "common/ResourceFiles.h"
 #include "common/ResourceFolder.h"
 #include "map/Levels.h"
-#include "scene/ImageSet.h"
-#include "scene/Scene.h"
 
 namespace {
 
@@ -77,26 +75,18 @@ bool Loaded(const sf::Texture& texture, const std::string& path) {
 bool RunGame(Result& result) {
     sf::RenderWindow window;
     OpenWindow(window);
-    ImageSet images;
+    GameHomeWalk walk(window);
     const ResourceFolder folder = ResourceFolder::OfThisRun();
-    images.Load(folder);
-    if (!Loaded(images[Home.picture], folder.PathOf(FileOf(Home.picture))) ||
-        !Loaded(images[Picture::HeroSheet], folder.PathOf(FileOf(Picture::HeroSheet))))
+    if (!Loaded(walk.Images()[Home.picture], folder.PathOf(FileOf(Home.picture))) ||
+        !Loaded(walk.Images()[Picture::HeroSheet], folder.PathOf(FileOf(Picture::HeroSheet))))
         return false;
-    CurrentMoveState = 0;
-    std::ostringstream trace;
-    Scene scene(images, trace);
-    scene.LoadLevel(window, images, Home.id);
-    WalkEvents events(window);
-
     double start = 0.0;
     for (int frame = 0; frame < WarmupFrames + MeasuredFrames; ++frame) {
         if (frame == WarmupFrames) start = CpuSeconds();
-        if (TurnsAt(frame)) events.Turn(Direction(frame));
-        scene.Update(window, events);
-        window.display();
+        walk.Frame(frame);
         if (frame >= WarmupFrames)
-            result.Track(scene.Hero().GetPlace().x, scene.Map().Camera().getCenter().x);
+            result.Track(walk.GetScene().Hero().GetPlace().x,
+                         walk.GetScene().Map().Camera().getCenter().x);
     }
     result.cpuMicrosPerFrame = (CpuSeconds() - start) * 1e6 / MeasuredFrames;
     result.peakRssKb = PeakRssKb();
@@ -139,30 +129,11 @@ int RunChild(const std::string& variant, int reportFd) {
     return write(reportFd, line, static_cast<std::size_t>(length)) == length ? 0 : 1;
 }
 
-// Runs one variant in a fresh copy of this program and reads its figures back through a pipe.
+// Runs one variant in a fresh copy of this program and reads its figures back.
 bool Measure(const char* variant, Result& result) {
-    int ends[2];
-    if (pipe(ends) != 0) return false;
-    const pid_t child = fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        close(ends[0]);
-        const std::string fd = std::to_string(ends[1]);
-        execl("/proc/self/exe", "frame_bench", "--child", variant, fd.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(ends[1]);
-    std::string text;
-    char buffer[256];
-    ssize_t count;
-    while ((count = read(ends[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<std::size_t>(count));
-    close(ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-    return std::sscanf(text.c_str(), "%lf %ld %f %f %f %f", &result.cpuMicrosPerFrame,
+    std::string figures;
+    return FiguresFromChild("frame_bench", {variant}, figures) &&
+           std::sscanf(figures.c_str(), "%lf %ld %f %f %f %f", &result.cpuMicrosPerFrame,
                        &result.peakRssKb, &result.minX, &result.maxX, &result.minCameraX,
                        &result.maxCameraX) == 6;
 }

@@ -4,7 +4,6 @@
 // of the same size. Each run is a child process of its own. Wants a screen of at least
 // 2560 x 1920 (bench/run.sh starts one).
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -20,14 +19,12 @@
 
 #include "BareHomeWalk.h"
 #include "BenchTable.h"
+#include "ChildRun.h"
+#include "GameHomeWalk.h"
 #include "HomeWalk.h"
 #include "app/Letterbox.h"
 #include "app/Screen.h"
-#include "common/MoveState.h"
-#include "common/ResourceFolder.h"
 #include "common/ViewSize.h"
-#include "scene/ImageSet.h"
-#include "scene/Scene.h"
 
 namespace {
 
@@ -64,20 +61,12 @@ double RunGame(const ScreenSettings& settings) {
     Screen screen(window, settings);
     screen.Open();
     window.setFramerateLimit(0);
-    ImageSet images;
-    images.Load(ResourceFolder::OfThisRun());
-    CurrentMoveState = 0;
-    std::ostringstream trace;
-    Scene scene(images, trace);
-    scene.LoadLevel(window, images, Home.id);
-    WalkEvents events(window);
+    GameHomeWalk walk(window);
     double start = 0.0;
     for (int frame = 0; frame < WarmupFrames + MeasuredFrames; ++frame) {
         if (frame == WarmupFrames) start = CpuSeconds();
-        if (TurnsAt(frame)) events.Turn(Direction(frame));
         screen.Fit();
-        scene.Update(window, events);
-        window.display();
+        walk.Frame(frame);
     }
     return (CpuSeconds() - start) * 1e6 / MeasuredFrames;
 }
@@ -119,27 +108,11 @@ int RunChild(const std::string& variant, const ScreenCase& screen, int reportFd)
     return write(reportFd, line, static_cast<std::size_t>(length)) == length ? 0 : 1;
 }
 
-// Runs one variant in a fresh copy of this program and reads its figure back through a pipe.
+// Runs one variant in a fresh copy of this program and reads its figure back.
 bool Measure(const char* variant, const ScreenCase& screen, double& micros) {
-    int ends[2];
-    if (pipe(ends) != 0) return false;
-    const pid_t child = fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        close(ends[0]);
-        const std::string fd = std::to_string(ends[1]);
-        execl("/proc/self/exe", "screen_bench", "--child", variant, screen.name, fd.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(ends[1]);
-    char buffer[64] = {};
-    const ssize_t count = read(ends[0], buffer, sizeof buffer - 1);
-    close(ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (count <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-    return std::sscanf(buffer, "%lf", &micros) == 1;
+    std::string figures;
+    return FiguresFromChild("screen_bench", {variant, screen.name}, figures) &&
+           std::sscanf(figures.c_str(), "%lf", &micros) == 1;
 }
 
 }  // namespace

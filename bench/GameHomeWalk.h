@@ -1,0 +1,44 @@
+#pragma once
+
+// The game's side of the walk: a Scene on the home map with the pictures of this run's folder,
+// sent the scripted walk's keys. Each frame is the Scene's update with drawing, then the display.
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <optional>
+#include <sstream>
+
+#include "HomeWalk.h"
+#include "common/MoveState.h"
+#include "common/ResourceFolder.h"
+#include "scene/ImageSet.h"
+#include "scene/Scene.h"
+
+namespace ostrelvale::bench {
+
+class GameHomeWalk {
+public:
+    explicit GameHomeWalk(sf::RenderWindow& window) : window_(window), events_(window) {
+        images_.Load(ResourceFolder::OfThisRun());
+        CurrentMoveState = 0;
+        scene_.emplace(images_, trace_);
+        scene_->LoadLevel(window, images_, Home.id);
+    }
+
+    void Frame(int frame) {
+        if (TurnsAt(frame)) events_.Turn(Direction(frame));
+        scene_->Update(window_, events_);
+        window_.display();
+    }
+
+    const ImageSet& Images() const { return images_; }
+    const Scene& GetScene() const { return *scene_; }
+
+private:
+    sf::RenderWindow& window_;
+    ImageSet images_;
+    std::ostringstream trace_;
+    std::optional<Scene> scene_;
+    WalkEvents events_;
+};
+
+}  // namespace ostrelvale::bench
