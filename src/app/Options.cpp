@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/Version.h"
+#include "common/BuildSettings.h"
 #include "common/ViewSize.h"
 
 namespace ostrelvale {
@@ -155,7 +156,7 @@ std::string Options::Usage() {
 }
 
 std::string Options::VersionLine() {
-    return std::string(ProgramName) + " " + ProgramVersion;
+    return std::string(BuildSettings::ProgramName) + " " + ProgramVersion;
 }
 
 }  // namespace ostrelvale

@@ -4,7 +4,7 @@
 
 #include "app/Song.h"
 #include "app/SoundOutput.h"
-#include "app/Version.h"
+#include "common/BuildSettings.h"
 #include "common/ResourceGuard.h"
 
 namespace ostrelvale {
@@ -19,8 +19,8 @@ Program::Program(const NetSettings& net, const InputSettings& input, const Scree
         // Played once, never looped: when the song ends the game goes on in silence.
         if (OpenSong(*music_, songFile_, folder_)) music_->play();
     } else {
-        std::cerr << ProgramName << ": " << silence << "; " << ResourceGuard::WithoutMusic
-                  << std::endl;
+        std::cerr << BuildSettings::ProgramName << ": " << silence << "; "
+                  << ResourceGuard::WithoutMusic << std::endl;
     }
 }
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "app/Letterbox.h"
-#include "app/Version.h"
 #include "app/WindowIcon.h"
+#include "common/BuildSettings.h"
 #include "common/ViewSize.h"
 
 namespace ostrelvale {
@@ -49,9 +49,9 @@ void Screen::Make(bool fullScreen) {
     const sf::ContextSettings settings(24, 8, 0);
     const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
     if (fullScreen)
-        window_.create(desktop, ProgramName, sf::Style::Fullscreen, settings);
+        window_.create(desktop, BuildSettings::ProgramName, sf::Style::Fullscreen, settings);
     else
-        window_.create(sf::VideoMode(windowSize_.x, windowSize_.y, 32), ProgramName,
+        window_.create(sf::VideoMode(windowSize_.x, windowSize_.y, 32), BuildSettings::ProgramName,
                        sf::Style::Resize | sf::Style::Close, settings);
     window_.setIcon(WindowIcon::Size, WindowIcon::Size, WindowIcon::Pixels());
     window_.setFramerateLimit(FrameLimit);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "common/BuildSettings.h"
+
 namespace ostrelvale {
 
 TraceOutput::TraceOutput(int descriptor) : descriptor_(descriptor) {}
@@ -15,7 +17,8 @@ TraceOutput::~TraceOutput() {
 }
 
 std::string TraceOutput::DroppedLine(std::uint64_t count) {
-    return "Ostrelvale: " + std::to_string(count) + (count == 1 ? " trace line" : " trace lines") +
+    return std::string(BuildSettings::ProgramName) + ": " + std::to_string(count) +
+           (count == 1 ? " trace line" : " trace lines") +
            " dropped while standard output took nothing\n";
 }
 

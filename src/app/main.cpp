@@ -5,6 +5,7 @@
 #include "app/DisplayProbe.h"
 #include "app/Options.h"
 #include "app/Program.h"
+#include "common/BuildSettings.h"
 
 int main(int argc, char* argv[]) {
     using ostrelvale::Options;
@@ -29,7 +30,8 @@ int main(int argc, char* argv[]) {
     std::signal(SIGPIPE, SIG_IGN);
     auto probe = std::make_unique<ostrelvale::DisplayProbe>();
     if (!probe->Reachable()) {
-        std::cerr << "Ostrelvale needs a graphical display: DISPLAY is not set or cannot be opened."
+        std::cerr << ostrelvale::BuildSettings::ProgramName
+                  << " needs a graphical display: DISPLAY is not set or cannot be opened."
                   << std::endl;
         return 1;
     }

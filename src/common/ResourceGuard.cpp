@@ -9,6 +9,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "common/BuildSettings.h"
+
 namespace ostrelvale {
 
 namespace {
@@ -110,7 +112,7 @@ bool ResourceGuard::Admit(const std::string& path, ResourceKind kind, std::strin
 
 void ResourceGuard::Refuse(const std::string& path, std::string_view reason,
                            std::string_view consequence) {
-    std::cerr << "Ostrelvale: cannot load " << path << ": " << reason;
+    std::cerr << BuildSettings::ProgramName << ": cannot load " << path << ": " << reason;
     if (!consequence.empty()) std::cerr << "; " << consequence;
     std::cerr << std::endl;
 }
