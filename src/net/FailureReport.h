@@ -6,8 +6,8 @@
 
 namespace ostrelvale {
 
-// Says a failure once. An attempt that a held key repeats in every frame (S on a busy port, C
-// with no server) fails in every frame too; its line is written the first time only, and again
+// Says a failure once. An attempt that a held key repeats in every frame (S on a busy port)
+// fails in every frame too; its line is written the first time only, and again
 // once the player has done something else: a frame whose key was another key. A different
 // failure of the same key is written as well, since it says something new.
 class FailureReport {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <sstream>
 
 #include "common/BuildSettings.h"
 
@@ -56,7 +55,7 @@ void Network::HandleKey(std::int32_t keyInput, WaitWatch& watch) {
         // the one on the port and it would connect to itself. Releasing the port also lets
         // the other copy become the server.
         listener_.close();
-        if (Connect(keyInput, watch)) state_ = NetClient;
+        if (Connect(watch)) state_ = NetClient;
     } else if (IsKey(keyInput, KeyS)) {
         if (Serve(keyInput, watch)) state_ = NetServer;
     }
@@ -125,33 +124,17 @@ Network::WaitEnd Network::WaitFor(int handle, short events, Deadline deadline,
     }
 }
 
-bool Network::Connect(std::int32_t keyInput, WaitWatch& watch) {
+bool Network::Connect(WaitWatch& watch) {
     const sf::Socket::Status status = connection_.connect(settings_.serverAddress, settings_.port);
     if (status == sf::Socket::Done) return true;
-    // The library hands back the connect's own error number when it failed at once.
-    int error = errno;
-    std::ostringstream why;
-    if (status == sf::Socket::NotReady) {
-        switch (WaitFor(connection_.Handle(), POLLOUT, After(settings_.connectLimit), watch)) {
-            case WaitEnd::Ready:
-                error = connection_.Error();
-                if (error == 0) return true;
-                break;
-            case WaitEnd::TimedOut:
-                why << "no answer within "
-                    << std::chrono::duration<double>(settings_.connectLimit).count() << " s";
-                break;
-            case WaitEnd::GivenUp:  // the player's own doing: nothing to report
-                connection_.disconnect();
-                return false;
-        }
-    }
-    if (why.tellp() == 0) why << std::strerror(error);
-    failures_.Fail(keyInput, std::string(BuildSettings::ProgramName) + ": cannot connect to " +
-                                 settings_.serverAddress.toString() + " port " +
-                                 std::to_string(settings_.port) + ": " + why.str());
-    connection_.disconnect();
-    return false;
+    // A refused or unanswered connect says nothing: the client stays alone and tries again in
+    // the next frame, which is all the player needs to know.
+    const bool connected = status == sf::Socket::NotReady &&
+                           WaitFor(connection_.Handle(), POLLOUT, After(settings_.connectLimit),
+                                   watch) == WaitEnd::Ready &&
+                           connection_.Error() == 0;
+    if (!connected) connection_.disconnect();
+    return connected;
 }
 
 bool Network::Serve(std::int32_t keyInput, WaitWatch& watch) {

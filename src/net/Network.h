@@ -27,8 +27,9 @@ constexpr NetState NetServer = 's';
 // watch is asked every watch period whether to go on; when it gives up, the copy stops as
 // after A. Only a server waiting for its client listens, so a third copy's C is refused at
 // once while two play.
-// A listen or a connect that fails is said on the error stream, with its reason, once for as
-// long as the player holds its key; the attempt itself goes on in every frame.
+// A listen that fails (a busy port) is said on the error stream, with its reason, once for as
+// long as the player holds S; the attempt itself goes on in every frame. A connect that fails
+// says nothing and is tried again in the next frame.
 // A client that leaves or stays silent before its first record is no partner: the exchange
 // drops it and the server waits for the next client within that exchange.
 class Network {
@@ -68,8 +69,7 @@ private:
     // Waits until the socket is ready for the poll events, the deadline has passed or the
     // watch gives up.
     WaitEnd WaitFor(int handle, short events, Deadline deadline, WaitWatch& watch) const;
-    // keyInput is the key that asked for the connect, for the failure's report.
-    bool Connect(std::int32_t keyInput, WaitWatch& watch);
+    bool Connect(WaitWatch& watch);
     ExchangeEnd ExchangeOnce(const std::string& message, WaitWatch& watch);
     // Listens, accepts the next live client and stops listening; false when given up. keyInput
     // is the key that asked for it, for a failure's report.

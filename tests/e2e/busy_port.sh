@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# A connection attempt that fails in every frame while its key is held is said once, with its
-# reason, on standard error; the attempt goes on, and succeeds once it can. Copy b holds C with
-# no server around, then S while copy a holds the port waiting as the server; once a gives up
-# its wait, b's S (still the last key) serves, and a's C connects to it.
+# S on a busy port fails in every frame while it is held; that is said once, with its reason,
+# on standard error; the attempt goes on, and succeeds once it can. A refused C says nothing.
+# Copy b holds C with no server around, then S while copy a holds the port waiting as the
+# server; once a gives up its wait, b's S (still the last key) serves, and a's C connects to it.
 . "$(dirname "$0")/lib.sh"
 
 start_two_copies
@@ -13,12 +13,11 @@ screenshot "$display_a" "$window_a" "$WORK/a-alone.png"
 # said_once PATTERN: b's standard error holds exactly one line matching the pattern.
 said_once() { [ "$(grep -c -- "$1" "$WORK/b.err")" -eq 1 ]; }
 said() { grep -q -- "$1" "$WORK/b.err"; }
-refused="^Ostrelvale: cannot connect to 127.0.0.1 port 4567: Connection refused$"
 busy="^Ostrelvale: cannot listen on port 4567: Address already in use$"
 
+# Thirty refused tries, none of them said.
 hold "$display_b" c 1
-wait_for 5 "b saying its connect was refused" said "$refused"
-said_once "$refused" || fail "the refused connect was said $(grep -c -- "$refused" "$WORK/b.err") times"
+! said "cannot connect" || fail "the refused connect was said: $(cat "$WORK/b.err")"
 # A key no one reads ends b's tries before a serves.
 tap "$display_b" x
 
@@ -34,7 +33,7 @@ wait_for 10 "b listening on port 4567" listens "$GAME_PID_b" 4567
 tap "$display_a" c
 wait_for 10 "b's hero drawn on a" \
     region_covered "$display_a" "$window_a" 40x40+300+220 "$WORK/a-alone.png"
-said_once "$busy" && said_once "$refused" || fail "more lines after the connection: $(cat "$WORK/b.err")"
+said_once "$busy" && ! said "cannot connect" || fail "more lines after the connection: $(cat "$WORK/b.err")"
 
 close_window "$display_a" "$window_a" "$GAME_PID_a"
 close_window "$display_b" "$window_b" "$GAME_PID_b"

@@ -566,20 +566,19 @@ TEST(NetworkFailures, BusyPortIsSaidOnceAndServedOnceFree) {
     EXPECT_EQ(LinesOf(errors).size(), 2u) << errors.str();
 }
 
-// C that fails in every frame is said once with its reason; a wait the player called off is
-// the player's own doing and is not said.
-TEST(NetworkFailures, FailedConnectIsSaidOnceWithItsReason) {
+// C that fails in every frame, refused, unanswered or called off by the player, says nothing:
+// the client stays alone and tries again.
+TEST(NetworkFailures, FailedConnectSaysNothing) {
     SilentServer silent;
     struct Case {
         unsigned short port;
         int frames;
         int giveUpAt;  // 0: the player never gives up
-        const char* reason;
     };
     const Case cases[] = {
-        {FreePort(), 30, 0, std::strerror(ECONNREFUSED)},
-        {silent.port, 3, 0, "no answer within 0.1 s"},
-        {silent.port, 3, 1, nullptr},
+        {FreePort(), 30, 0},
+        {silent.port, 3, 0},
+        {silent.port, 3, 1},
     };
     for (const Case& c : cases) {
         NetSettings settings;
@@ -592,14 +591,7 @@ TEST(NetworkFailures, FailedConnectIsSaidOnceWithItsReason) {
             client.HandleKey(frame % 2 ? -KeyC : KeyC, watch);
         }
         EXPECT_EQ(client.State(), NetStopped);
-        if (!c.reason) {
-            EXPECT_EQ(errors.str(), "");
-            continue;
-        }
-        const std::string line =
-            ": cannot connect to 127.0.0.1 port " + std::to_string(c.port) + ": " + c.reason;
-        ASSERT_EQ(LinesOf(errors).size(), 1u) << errors.str();
-        EXPECT_NE(LinesOf(errors)[0].find(line), std::string::npos) << errors.str();
+        EXPECT_EQ(errors.str(), "") << "port " << c.port;
     }
 }
 
