@@ -24,9 +24,10 @@ public:
         scene_->LoadLevel(window, images_, Home.id);
     }
 
-    void Frame(int frame) {
+    // The view lands in the viewport (the game's letterbox), the whole window by default.
+    void Frame(int frame, const sf::FloatRect& viewport = Scene::WholeTarget) {
         if (TurnsAt(frame)) events_.Turn(Direction(frame));
-        scene_->Update(window_, events_);
+        scene_->Update(window_, events_, viewport);
         window_.display();
     }
 

@@ -55,18 +55,20 @@ const ScreenCase* ScreenNamed(const std::string& name) {
 }
 
 // The game's window as the game makes it, without the frame limit: the benchmark measures the
-// cost, not the pacing. Every frame is the game's: the fit, then the Scene's update.
+// cost, not the pacing. Every frame is the game's: the screen's look at the window's events and
+// size, then the Scene's update in its letterbox.
 double RunGame(const ScreenSettings& settings) {
     sf::RenderWindow window;
-    Screen screen(window, settings);
+    Screen screen(window, settings, std::cerr);
     screen.Open();
     window.setFramerateLimit(0);
     GameHomeWalk walk(window);
+    ScreenEvents events(window);
     double start = 0.0;
     for (int frame = 0; frame < WarmupFrames + MeasuredFrames; ++frame) {
         if (frame == WarmupFrames) start = CpuSeconds();
-        screen.Fit();
-        walk.Frame(frame);
+        screen.Handle(events);
+        walk.Frame(frame, screen.Viewport());
     }
     return (CpuSeconds() - start) * 1e6 / MeasuredFrames;
 }

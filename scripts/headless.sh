@@ -1,12 +1,14 @@
-# start_xvfb VAR [SIZE]: starts a virtual X display with a screen of SIZE (WIDTHxHEIGHT, by
-# default 1024x768) and stores its name (":N") in VAR; the caller stops it with stop_xvfb. The server must not reset when its last client leaves: tests come
-# and go one after the other, and a client that connects during a reset is refused. Each
-# display gets a number of its own rather than letting the server probe the others'.
+# start_xvfb VAR [SIZE [ARGUMENT...]]: starts a virtual X display with a screen of SIZE
+# (WIDTHxHEIGHT, by default 1024x768), with Xvfb's further arguments when given, and stores its
+# name (":N") in VAR; the caller stops it with stop_xvfb. The server must not reset when its
+# last client leaves: tests come and go one after the other, and a client that connects during
+# a reset is refused. Each display gets a number of its own rather than letting the server
+# probe the others'.
 XVFB_PIDS=()
 XVFB_CLAIMS=()
 
 start_xvfb() {
-    local _n _ready _size=${2:-1024x768}
+    local _n _ready _size=${2:-1024x768} _more=("${@:3}")
     for _n in $(seq 100 400); do
         mkdir "/tmp/.ostrelvale-display-$_n" 2>/dev/null || continue
         if [ -e "/tmp/.X11-unix/X$_n" ] || [ -e "/tmp/.X$_n-lock" ]; then
@@ -15,7 +17,8 @@ start_xvfb() {
         fi
         XVFB_CLAIMS+=("/tmp/.ostrelvale-display-$_n")
         _ready=$(mktemp)
-        Xvfb ":$_n" -displayfd 3 -screen 0 "${_size}x24" -nolisten tcp -noreset 3>"$_ready" 2>/dev/null &
+        Xvfb ":$_n" -displayfd 3 -screen 0 "${_size}x24" -nolisten tcp -noreset \
+            "${_more[@]}" 3>"$_ready" 2>/dev/null &
         XVFB_PIDS+=($!)
         for _ in $(seq 100); do
             [ -s "$_ready" ] && break

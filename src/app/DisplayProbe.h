@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SFML/System/Vector2.hpp>
+
 struct _XDisplay;
 
 namespace ostrelvale {
@@ -9,6 +11,10 @@ namespace ostrelvale {
 // what is wrong. Keeping this connection until the window is up also spares a display whose
 // only client we are a server reset between the two connections, which would refuse the
 // window library's.
+//
+// It also tells what the screen is, without the window library: that library learns the
+// screen's size and modes from the RandR extension only, and without it (a VNC session, some
+// nested or remote X servers) reports a screen of 0 x 0 and crashes when asked for full screen.
 class DisplayProbe {
 public:
     DisplayProbe();
@@ -17,6 +23,10 @@ public:
     DisplayProbe& operator=(const DisplayProbe&) = delete;
 
     bool Reachable() const { return display_ != nullptr; }
+    // The default screen's size in pixels; 0 x 0 when the display cannot be reached.
+    sf::Vector2u ScreenSize() const;
+    // Whether the display has RandR, which the window library needs for full screen.
+    bool HasRandR() const;
 
 private:
     _XDisplay* display_ = nullptr;

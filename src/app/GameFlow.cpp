@@ -1,33 +1,36 @@
 #include "app/GameFlow.h"
 
-#include "app/FrameLoop.h"
-
 namespace ostrelvale {
 
 GameFlow::GameFlow(sf::RenderWindow& window, const ImageSet& images, const ResourceFolder& folder,
                    std::ostream& trace, const NetSettings& net, const InputSettings& input)
     : window_(window), images_(images), folder_(folder), trace_(trace), net_(net), input_(input) {}
 
-void GameFlow::StartScene(LevelId level) {
-    scene_.reset();  // its connection ends before the next Scene begins
-    scene_ = std::make_unique<Scene>(images_, trace_, net_, input_);
-    scene_->LoadLevel(window_, images_, level);
+bool GameFlow::NextPhase() {
+    if (!level_) {
+        StartScene(*LevelOf(LevelStart), false);
+        return true;
+    }
+    const Door* door = level_->doorsEndPhase ? DoorOf(scene_->ExitTile()) : nullptr;
+    const Level* next = door ? LevelOf(door->opens) : nullptr;
+    if (!next) {
+        window_.close();
+        return false;
+    }
+    StartScene(*next, door->console);
+    return true;
 }
 
-void GameFlow::Run(const Frame& frame) {
-    const auto runFrame = [&] { frame(*scene_); };
-    StartScene(LevelStart);
-    RunFrameLoop(window_, runFrame, [&] { return scene_->ExitTile() != 0; });
+bool GameFlow::PhaseGoesOn() const {
+    return window_.isOpen() && !(level_->doorsEndPhase && scene_->ExitTile() != 0);
+}
 
-    // Even when the window closed in the frame that stepped onto a door, the door decides.
-    const Door* door = DoorOf(scene_->ExitTile());
-    if (!door) {
-        window_.close();
-        return;
-    }
-    StartScene(door->opens);
-    if (door->console) scene_->EnableConsole(images_, folder_);
-    RunFrameLoop(window_, runFrame);
+void GameFlow::StartScene(const Level& level, bool console) {
+    scene_.reset();  // its connection ends before the next Scene begins
+    scene_ = std::make_unique<Scene>(images_, trace_, net_, input_);
+    scene_->LoadLevel(window_, images_, level.id);
+    if (console) scene_->EnableConsole(images_, folder_);
+    level_ = &level;
 }
 
 }  // namespace ostrelvale

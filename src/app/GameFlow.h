@@ -1,11 +1,11 @@
 #pragma once
 
 #include <SFML/Graphics/RenderWindow.hpp>
-#include <functional>
 #include <memory>
 #include <ostream>
 
 #include "common/ResourceFolder.h"
+#include "map/Levels.h"
 #include "net/NetSettings.h"
 #include "scene/ImageSet.h"
 #include "scene/InputSettings.h"
@@ -13,33 +13,38 @@
 
 namespace ostrelvale {
 
-// Decides which Scene runs: the start screen until the window closes or the hero stands on a
-// door, then the level that door opens, with the network console where the door says so
-// (Doors); a door with no row there, or any other way out, ends the game. Owns the current Scene;
-// every Scene draws on the window, takes its pictures from the images, writes its trace lines to
-// the trace, connects with the network settings and reads its walking keys as the input settings
-// say; the console takes its font from the folder. The window, the images, the folder and the
-// trace must outlive the flow.
+// Decides which Scene runs, phase by phase, as the levels and doors tables say: the first phase
+// is the start screen's; a level whose doors end its phase ends it as soon as the hero stands on
+// a door, and that door's row names the next level, with the network console or without. A door
+// with no row, or a phase that ends with the window closed, ends the game.
+//
+// Owns the current Scene; every Scene draws on the window, takes its pictures from the images,
+// writes its trace lines to the trace, connects with the network settings and reads its walking
+// keys as the input settings say; the console takes its font from the folder. The window, the
+// images, the folder and the trace must outlive the flow.
 class GameFlow {
 public:
-    // One frame of a Scene, without the display. The game runs Scene::Update on the window;
-    // tests script the events.
-    using Frame = std::function<void(Scene&)>;
-
     GameFlow(sf::RenderWindow& window, const ImageSet& images, const ResourceFolder& folder,
              std::ostream& trace, const NetSettings& net = NetSettings{},
              const InputSettings& input = InputSettings{});
     GameFlow(const GameFlow&) = delete;
     GameFlow& operator=(const GameFlow&) = delete;
 
-    // Runs the phases until the game ends. The last Scene stays until the flow is destroyed.
-    void Run(const Frame& frame);
-    // The Scene running now, or last; null before Run.
+    // Begins the next phase: destroys the current Scene, then makes and loads the next level's.
+    // False when the game is over; the window is then closed and the last Scene stays until the
+    // flow is destroyed. Even a phase whose window closed in the frame that stepped onto a door
+    // is followed by the door's level, which runs no frame.
+    bool NextPhase();
+    // Whether the phase runs another frame: the window is open and no door under the hero ends
+    // the phase. Asked before every frame, the first one included.
+    bool PhaseGoesOn() const;
+
+    // The Scene running now, or last; null before the first phase.
+    Scene* CurrentScene() { return scene_.get(); }
     const Scene* CurrentScene() const { return scene_.get(); }
 
 private:
-    // Destroys the current Scene first, then makes one on the level.
-    void StartScene(LevelId level);
+    void StartScene(const Level& level, bool console);
 
     sf::RenderWindow& window_;
     const ImageSet& images_;
@@ -47,6 +52,7 @@ private:
     std::ostream& trace_;
     NetSettings net_;
     InputSettings input_;
+    const Level* level_ = nullptr;  // of the current Scene
     std::unique_ptr<Scene> scene_;
 };
 

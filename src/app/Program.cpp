@@ -10,7 +10,7 @@
 namespace ostrelvale {
 
 Program::Program(const NetSettings& net, const InputSettings& input, const ScreenSettings& screen)
-    : screen_(window_, screen), flow_(window_, images_, folder_, trace_, net, input) {
+    : screen_(window_, screen, std::cerr), flow_(window_, images_, folder_, trace_, net, input) {
     screen_.Open();
     images_.Load(folder_);
     const std::string silence = SoundOutput::Problem();
@@ -25,12 +25,15 @@ Program::Program(const NetSettings& net, const InputSettings& input, const Scree
 }
 
 void Program::Run() {
-    flow_.Run([this](Scene& scene) {
-        if (events_.TakeSwitch()) screen_.Switch(events_);
-        screen_.Fit();
-        scene.Update(window_, events_);
-        trace_.flush();  // lines that waited go out as soon as the output takes them
-    });
+    while (flow_.NextPhase()) {
+        Scene& scene = *flow_.CurrentScene();
+        while (flow_.PhaseGoesOn()) {
+            screen_.Handle(events_);  // F11 and a new window size, before the Scene reads keys
+            scene.Update(window_, events_, screen_.Viewport());
+            window_.display();  // waits as the frame limit requires
+            trace_.flush();     // lines that waited go out as soon as the output takes them
+        }
+    }
 }
 
 }  // namespace ostrelvale

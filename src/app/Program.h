@@ -20,16 +20,16 @@
 
 namespace ostrelvale {
 
-// Owns everything that lives for the whole run: the window and its events, the pictures, the
-// music, the trace on standard output, and the game flow with the current Scene, which it
-// replaces from phase to phase.
+// Owns everything that lives for the whole run: the window with its screen and events, the
+// pictures, the music, the trace on standard output, and the game flow with the current Scene.
+// Runs the game: phase after phase, frame after frame.
 class Program {
 public:
     Program(const NetSettings& net, const InputSettings& input, const ScreenSettings& screen);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Runs the game until the window closes.
+    // Runs the game until the window closes or a door ends it.
     void Run();
 
 private:

@@ -3,6 +3,7 @@
 #include <SFML/Window/VideoMode.hpp>
 #include <algorithm>
 
+#include "app/DisplayProbe.h"
 #include "app/Letterbox.h"
 #include "app/WindowIcon.h"
 #include "common/BuildSettings.h"
@@ -19,37 +20,61 @@ int Centred(unsigned space, unsigned length) {
     return std::max(0, (static_cast<int>(space) - static_cast<int>(length)) / 2);
 }
 
+// The largest whole multiple of the view that a screen of this size holds, at least 1.
+unsigned LargestScale(sf::Vector2u screen) {
+    return std::max(1u, std::min(screen.x / ViewWidth, screen.y / ViewHeight));
+}
+
 }  // namespace
 
-Screen::Screen(sf::RenderWindow& window, const ScreenSettings& settings)
-    : window_(window),
-      fullScreen_(settings.fullScreen),
-      windowSize_(settings.scale * ViewWidth, settings.scale * ViewHeight) {}
+Screen::Screen(sf::RenderWindow& window, const ScreenSettings& settings, std::ostream& errors)
+    : window_(window), errors_(errors), settings_(settings) {}
 
 void Screen::Open() {
-    Make(fullScreen_);
+    const sf::Vector2u screen = DisplayProbe().ScreenSize();
+    unsigned scale = settings_.scale;
+    // A window larger than the screen would show a corner of the picture; a screen of unknown
+    // size is taken at its word.
+    if (screen.x > 0 && screen.y > 0 && scale > LargestScale(screen)) {
+        scale = LargestScale(screen);
+        errors_ << BuildSettings::ProgramName << ": --scale " << settings_.scale
+                << " does not fit the " << screen.x << " x " << screen.y
+                << " screen; the window opens at --scale " << scale << std::endl;
+    }
+    windowSize_ = {scale * ViewWidth, scale * ViewHeight};
+    Make(settings_.fullScreen && FullScreenOffered());
 }
 
-void Screen::Switch(EventQueue& events) {
-    if (!events.KeepPending()) return;
-    if (!fullScreen_) windowSize_ = window_.getSize();
-    Make(!fullScreen_);
-}
-
-void Screen::Fit() {
+void Screen::Handle(ScreenEvents& events) {
+    if (events.Gather() && window_.isOpen() && (fullScreen_ || FullScreenOffered())) {
+        if (!fullScreen_) windowSize_ = window_.getSize();
+        Make(!fullScreen_);
+    }
     const sf::Vector2u size = window_.getSize();
     if (size == fitted_) return;
-    sf::View view = window_.getView();
-    view.setViewport(Letterbox::Viewport(size));
-    window_.setView(view);
+    viewport_ = Letterbox::Viewport(size);
     fitted_ = size;
+}
+
+bool Screen::FullScreenOffered() {
+    const DisplayProbe display;
+    // The library's full screen needs RandR, and one of the modes it lists; asked without, it
+    // falls back on the first listed mode, and with none listed crashes.
+    const bool offered = display.HasRandR() && sf::VideoMode::getDesktopMode().isValid();
+    if (!offered && !saidNoFullScreen_) {
+        errors_ << BuildSettings::ProgramName
+                << ": full screen is not available on this display; the game stays in its window"
+                << std::endl;
+        saidNoFullScreen_ = true;
+    }
+    return offered;
 }
 
 void Screen::Make(bool fullScreen) {
     const sf::ContextSettings settings(24, 8, 0);
-    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
     if (fullScreen)
-        window_.create(desktop, BuildSettings::ProgramName, sf::Style::Fullscreen, settings);
+        window_.create(sf::VideoMode::getDesktopMode(), BuildSettings::ProgramName,
+                       sf::Style::Fullscreen, settings);
     else
         window_.create(sf::VideoMode(windowSize_.x, windowSize_.y, 32), BuildSettings::ProgramName,
                        sf::Style::Resize | sf::Style::Close, settings);
@@ -59,9 +84,9 @@ void Screen::Make(bool fullScreen) {
     window_.setKeyRepeatEnabled(false);
     // Without a window manager the library leaves a window where the screen's middle is its
     // top-left corner, partly off the screen.
-    if (!fullScreen)
-        window_.setPosition(
-            {Centred(desktop.width, windowSize_.x), Centred(desktop.height, windowSize_.y)});
+    const sf::Vector2u screen = DisplayProbe().ScreenSize();
+    if (!fullScreen && screen.x > 0)
+        window_.setPosition({Centred(screen.x, windowSize_.x), Centred(screen.y, windowSize_.y)});
     fullScreen_ = fullScreen;
     fitted_ = {};
 }

@@ -2,13 +2,22 @@
 
 namespace ostrelvale {
 
-bool ScreenEvents::TakeSwitch() {
+bool ScreenEvents::Gather() {
+    sf::Event event;
+    while (Listen(event)) gathered_.push_back(event);
     const bool asked = switchAsked_;
     switchAsked_ = false;
     return asked;
 }
 
 bool ScreenEvents::PollOwnEvent(sf::Event& event) {
+    if (gathered_.empty()) return Listen(event);
+    event = gathered_.front();
+    gathered_.pop_front();
+    return true;
+}
+
+bool ScreenEvents::Listen(sf::Event& event) {
     if (!WindowEvents::PollOwnEvent(event)) return false;
     if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::F11)
         switchAsked_ = !switchAsked_;

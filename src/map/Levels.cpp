@@ -8,9 +8,17 @@ const std::array<Level, 2> Levels = {{
      0,
      &StartLayout,
      {320.f, 240.f},
+     true,
      FloorStyle::Courtyard,
      0x5EED0001},
-    {LevelHome, Picture::Home, 1, &HomeLayout, {655.f, 418.f}, FloorStyle::Planks, 0x5EED0002},
+    {LevelHome,
+     Picture::Home,
+     1,
+     &HomeLayout,
+     {655.f, 418.f},
+     false,
+     FloorStyle::Planks,
+     0x5EED0002},
 }};
 
 const std::array<Door, 2> Doors = {{

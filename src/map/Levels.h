@@ -16,8 +16,9 @@ constexpr LevelId LevelHome = 'i';
 // How the generator paints the walkable ground of a level.
 enum class FloorStyle { Courtyard, Planks };
 
-// One level: what the game loads for it, where the hero starts, and how the generator paints
-// its picture. A new map is one row of Levels.
+// One level: what the game loads for it, where the hero starts, whether its doors end its
+// phase, and how the generator paints its picture. A new map is one row of Levels, a new way
+// between maps one row of Doors.
 struct Level {
     struct Place {
         float x;
@@ -29,12 +30,15 @@ struct Level {
     std::int8_t layoutIndex;  // how the map names its layout when it loads
     const LevelLayout* layout;
     Place start;  // the hero's place, and the camera's centre, when the level loads
+    // Whether a door under the hero ends the level's phase: the start screen's do, and lead on
+    // as Doors says; the home map's never do, so only closing the window ends its phase.
+    bool doorsEndPhase;
     FloorStyle floor;
     std::uint64_t seed;  // of the picture's small details, so every build paints the same
 };
 
 // Where a door of a layout leads: the level it opens, with the network console or without.
-// A door with no row here ends the game.
+// A door with no row here ends the game when it ends a phase.
 struct Door {
     TileCode code;
     LevelId opens;

@@ -16,14 +16,6 @@ sf::Vector2f FirstPlace() {
     return {start.x, start.y};
 }
 
-// The camera decides what the target shows; where that lands on the target (the window's
-// letterbox) stays the target's.
-void ShowCamera(sf::RenderTarget& target, const sf::View& camera) {
-    sf::View view = camera;
-    view.setViewport(target.getView().getViewport());
-    target.setView(view);
-}
-
 }  // namespace
 
 Scene::Scene(const ImageSet& images, std::ostream& trace, const NetSettings& net,
@@ -49,7 +41,8 @@ void Scene::LoadLevel(sf::RenderTarget& target, const ImageSet& images, LevelId 
     map_.reset();
     const sf::Vector2f start = hero_.GetPlace();
     map_ = TileMap::Load(images[row->picture], row->layoutIndex, start.x, start.y);
-    ShowCamera(target, map_->Camera());
+    level_ = level;
+    target.setView(map_->Camera());
 }
 
 TileCode Scene::ExitTile() const {
@@ -62,12 +55,14 @@ void Scene::EnableConsole(const ImageSet& images, const ResourceFolder& folder) 
     console_.Open(images[Picture::ConsoleBackground], folder);
 }
 
-void Scene::Update(sf::RenderTarget& target, EventQueue& events) {
+void Scene::Update(sf::RenderTarget& target, EventQueue& events, const sf::FloatRect& viewport) {
     target.clear(sf::Color::Black);
     // The camera follows the place from before this frame's move: it trails by one step.
     const sf::Vector2f place = hero_.GetPlace();
     map_->Follow(place.x, place.y, trace_);
-    ShowCamera(target, map_->Camera());
+    sf::View camera = map_->Camera();
+    camera.setViewport(viewport);
+    target.setView(camera);
     input_.PollClose(events);
     input_.PollKey(events);
     input_.PollWalkKeys();

@@ -32,18 +32,23 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     // A level of Levels: the hero goes to its start and the map is replaced by the level's;
-    // an id with no row changes nothing. The new map's camera becomes the target's view, in
-    // the viewport the target's view had.
+    // an id with no row changes nothing. The new map's camera becomes the target's view.
     void LoadLevel(sf::RenderTarget& target, const ImageSet& images, LevelId level);
+    // The level loaded last; none (0) before the first.
+    LevelId Shown() const { return level_; }
     // The door code under the hero (above 90), else 0.
     TileCode ExitTile() const;
     // The console's font comes from the folder.
     void EnableConsole(const ImageSet& images, const ResourceFolder& folder);
 
-    // One frame, drawing included; the caller displays. The camera is set on the target once
-    // it has followed the hero, keeping the viewport of the target's view. The game takes the
-    // events from its window, tests script them.
-    void Update(sf::RenderTarget& target, EventQueue& events);
+    // One frame, drawing included; the caller displays. Once it has followed the hero the
+    // camera becomes the target's view, shown in the viewport it is handed (the window's
+    // letterbox; the whole target by default). The game takes the events from its window,
+    // tests script them.
+    void Update(sf::RenderTarget& target, EventQueue& events,
+                const sf::FloatRect& viewport = WholeTarget);
+
+    inline static const sf::FloatRect WholeTarget{0.f, 0.f, 1.f, 1.f};
 
     const Character& Hero() const { return hero_; }
     const Character& Companion() const { return companion_; }
@@ -52,8 +57,7 @@ public:
     const Network& Net() const { return network_; }
     std::int32_t KeyInput() const { return keyInput_; }
 
-    // Kept for the design, never called by the game: the map to change, which tests use to lay
-    // cells under the hero.
+    // For tests, which lay cells under the hero; the game never changes a map.
     TileMap& Map() { return *map_; }
 
 private:
@@ -62,6 +66,7 @@ private:
     Character hero_;
     Character companion_;
     std::unique_ptr<TileMap> map_;
+    LevelId level_ = 0;
     EventReader input_;
     std::int32_t keyInput_ = 0;
     Console console_;

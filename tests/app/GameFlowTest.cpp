@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "app/GameFlow.h"
+#include "common/TileCodes.h"
 #include "common/ViewSize.h"
 #include "support/GameImages.h"
 #include "support/ScriptedEvents.h"
@@ -41,24 +42,27 @@ protected:
         bool closing;
     };
 
-    // Runs the game flow along the route; a home phase is closed in its third frame.
+    // Runs the game flow along the route, phase by phase and frame by frame as the program
+    // does; a home phase is closed in its third frame.
     void Walk(const Route& route) {
         ClosingEvents events(window_);
         events.Press(route.first);
-        const GameFlow::Frame frame = [&](Scene& scene) {
-            if (scene.Map().Columns() == 40) {
-                EXPECT_EQ(scene.ExitTile(), 0) << "a start-screen frame on a door";
-                const sf::Vector2f place = scene.Hero().GetPlace();
-                if (place == route.turn) events.Press(route.then);
-                if (place == route.closeAt && route.closing) events.CloseRequest();
-                if (++startFrames_ > 500) events.CloseRequest();  // lost: end the test
-            } else {
-                if (homeFrames_ == 0) homeStart_ = scene.Hero().GetPlace();
-                if (++homeFrames_ == 3) events.CloseRequest();
+        while (flow_.NextPhase()) {
+            Scene& scene = *flow_.CurrentScene();
+            while (flow_.PhaseGoesOn()) {
+                if (scene.Shown() == LevelStart) {
+                    EXPECT_EQ(scene.ExitTile(), 0) << "a start-screen frame on a door";
+                    const sf::Vector2f place = scene.Hero().GetPlace();
+                    if (place == route.turn) events.Press(route.then);
+                    if (place == route.closeAt && route.closing) events.CloseRequest();
+                    if (++startFrames_ > 500) events.CloseRequest();  // lost: end the test
+                } else {
+                    if (homeFrames_ == 0) homeStart_ = scene.Hero().GetPlace();
+                    if (++homeFrames_ == 3) events.CloseRequest();
+                }
+                scene.Update(window_, events);
             }
-            scene.Update(window_, events);
-        };
-        flow_.Run(frame);
+        }
         scene_ = flow_.CurrentScene();
     }
 
@@ -79,7 +83,7 @@ protected:
 TEST_F(GameFlowTest, SoloDoorLeadsHomeWithoutConsole) {
     Walk({sf::Keyboard::Down, {320, 452}, sf::Keyboard::Left, BeforeSoloDoor, false});
     ASSERT_TRUE(scene_);
-    EXPECT_EQ(scene_->Map().Columns(), 63) << "the home map";
+    EXPECT_EQ(scene_->Shown(), LevelHome);
     EXPECT_FALSE(scene_->NetConsole().IsOpen());
     EXPECT_EQ(homeStart_, sf::Vector2f(655, 418));
     EXPECT_EQ(homeFrames_, 3);
@@ -90,7 +94,7 @@ TEST_F(GameFlowTest, SoloDoorLeadsHomeWithoutConsole) {
 TEST_F(GameFlowTest, NetworkDoorLeadsHomeWithConsole) {
     Walk({sf::Keyboard::Right, {616, 240}, sf::Keyboard::Down, BeforeNetworkDoor, false});
     ASSERT_TRUE(scene_);
-    EXPECT_EQ(scene_->Map().Columns(), 63);
+    EXPECT_EQ(scene_->Shown(), LevelHome);
     EXPECT_TRUE(scene_->NetConsole().IsOpen());
     EXPECT_EQ(homeFrames_, 3);
 }
@@ -98,7 +102,7 @@ TEST_F(GameFlowTest, NetworkDoorLeadsHomeWithConsole) {
 TEST_F(GameFlowTest, CloseInTheFrameThatStepsOntoADoorStillFollowsTheDoor) {
     Walk({sf::Keyboard::Right, {616, 240}, sf::Keyboard::Down, BeforeNetworkDoor, true});
     ASSERT_TRUE(scene_);
-    EXPECT_EQ(scene_->Map().Columns(), 63) << "the home Scene is made and loaded";
+    EXPECT_EQ(scene_->Shown(), LevelHome) << "the home Scene is made and loaded";
     EXPECT_TRUE(scene_->NetConsole().IsOpen());
     EXPECT_EQ(homeFrames_, 0) << "but runs no frame";
     EXPECT_EQ(scene_->Hero().GetPlace(), sf::Vector2f(655, 418));
@@ -107,9 +111,35 @@ TEST_F(GameFlowTest, CloseInTheFrameThatStepsOntoADoorStillFollowsTheDoor) {
 TEST_F(GameFlowTest, ClosingOnAnOrdinaryTileEndsWithoutAHomePhase) {
     Walk({sf::Keyboard::Down, {}, sf::Keyboard::Down, {320, 280}, true});  // floor at (320, 280)
     ASSERT_TRUE(scene_);
-    EXPECT_EQ(scene_->Map().Columns(), 40) << "still the start screen";
+    EXPECT_EQ(scene_->Shown(), LevelStart) << "still the start screen";
     EXPECT_EQ(homeFrames_, 0);
     EXPECT_FALSE(window_.isOpen());
+}
+
+// The phases come from the levels' rows: a door already under the hero ends the start phase
+// before its first frame, and on the home map no code under the hero ends the phase.
+TEST_F(GameFlowTest, OnlyTheStartScreensDoorsEndAPhase) {
+    ClosingEvents events(window_);
+    ASSERT_TRUE(flow_.NextPhase());
+    flow_.CurrentScene()->Map().SetTileAt(320, 240, TileDoorSolo);
+    EXPECT_FALSE(flow_.PhaseGoesOn()) << "the exit test comes before the first frame";
+
+    ASSERT_TRUE(flow_.NextPhase());
+    Scene& home = *flow_.CurrentScene();
+    EXPECT_EQ(home.Shown(), LevelHome);
+    EXPECT_FALSE(home.NetConsole().IsOpen());
+    for (const TileCode code : {TileDoorSolo, TileDoorNetwork, TileDoorQuit, TileLeave}) {
+        const sf::Vector2f place = home.Hero().GetPlace();
+        home.Map().SetTileAt(place.x, place.y, code);
+        ASSERT_EQ(home.ExitTile(), code);
+        EXPECT_TRUE(flow_.PhaseGoesOn()) << "code " << int{code} << " ends the home phase";
+        home.Update(window_, events);
+    }
+    events.CloseRequest();
+    home.Update(window_, events);
+    EXPECT_FALSE(flow_.PhaseGoesOn());
+    EXPECT_FALSE(flow_.NextPhase()) << "the home phase leads nowhere";
+    EXPECT_EQ(flow_.CurrentScene(), &home);
 }
 
 }  // namespace

@@ -42,9 +42,9 @@ fail() {
 # No sound card here: OpenAL Soft writes nothing, or a wave file when a test asks for one.
 silent_audio "$WORK"
 
-# start_display VAR [SIZE]: starts a virtual X display, with a screen of SIZE (WIDTHxHEIGHT)
-# when given, and stores its name (":N") in VAR.
-start_display() { start_xvfb "$1" "${2:-}" || fail "Xvfb did not start"; }
+# start_display VAR [SIZE [ARGUMENT...]]: starts a virtual X display, with a screen of SIZE
+# (WIDTHxHEIGHT) and Xvfb's further arguments when given, and stores its name (":N") in VAR.
+start_display() { start_xvfb "$1" "${2:-}" "${@:3}" || fail "Xvfb did not start"; }
 
 # work_dir VAR: a fresh working directory holding a copy of the game's resources.
 work_dir() {
