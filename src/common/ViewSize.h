@@ -2,7 +2,8 @@
 
 namespace ostrelvale {
 
-// The window and the camera show the same 640 x 480 pixels: one map pixel per screen pixel.
+// What the camera shows of a level, in level pixels: the game's picture, which the window
+// shows at the scale its letterbox gives.
 constexpr unsigned ViewWidth = 640;
 constexpr unsigned ViewHeight = 480;
 

@@ -44,8 +44,8 @@ public:
     int Columns() const { return columns_; }
     int Rows() const { return rows_; }
 
-    // Kept for the design, never called by the game: the cell Follow last stood on, a test for
-    // leave cells, and single cells written by hand, which tests use to lay out their grids.
+    // For tests; the game never calls them: the cell Follow last stood on, a test for leave
+    // cells, and single cells written by hand to lay out a grid.
     void ResetCurrentTile() { currentTile_ = TileFloor; }
     TileCode CurrentTile() const { return currentTile_; }
     bool IsLeaveTileAt(float x, float y) const;

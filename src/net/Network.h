@@ -53,8 +53,8 @@ public:
 
     NetState State() const { return state_; }
 
-    // Kept for the design, never called by the game, whose frames always hand a watch: the
-    // same calls waiting as if the player never gave up, for tests and benchmarks.
+    // For tests and benchmarks; the game's frames always hand a watch: the same calls,
+    // waiting as if the player never gave up.
     void HandleKey(std::int32_t keyInput);
     std::string Exchange(const std::string& message);
 
