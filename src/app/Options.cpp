@@ -1,5 +1,8 @@
 #include "app/Options.h"
 
+#include <arpa/inet.h>
+
+#include <cstdint>
 #include <iomanip>
 #include <iterator>
 #include <optional>
@@ -8,6 +11,7 @@
 
 #include "app/Version.h"
 #include "common/BuildSettings.h"
+#include "common/PositionMessage.h"
 #include "common/ViewSize.h"
 
 namespace ostrelvale {
@@ -27,6 +31,39 @@ std::optional<unsigned> NumberIn(std::string_view text, unsigned low, unsigned h
     }
     if (value < low) return std::nullopt;
     return value;
+}
+
+// An argument as an error line shows it: with its unprintable bytes escaped, so that an escape
+// sequence never reaches the terminal, and cut short, so that a pasted file gives one line.
+std::string Shown(std::string_view argument) {
+    constexpr std::size_t Longest = 64;
+    if (argument.size() <= Longest) return EscapeUnprintable(argument);
+    return EscapeUnprintable(argument.substr(0, Longest)) + "...";
+}
+
+// Text that is no host name: what the C library reads as an address, whose short, octal and
+// hex forms ("10.1", "0", "2130706433", "0x7f.1") would quietly reach another machine than
+// the one meant, and anything of digits and dots alone.
+bool LooksLikeAnAddress(const std::string& text) {
+    in_addr ignored{};
+    return inet_aton(text.c_str(), &ignored) != 0 ||
+           text.find_first_not_of("0123456789.") == std::string::npos;
+}
+
+// Four numbers from 0 to 255 joined by dots, none with a leading 0, which other programs
+// read as octal.
+std::optional<sf::IpAddress> DottedAddress(std::string_view text) {
+    std::uint8_t bytes[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::size_t end = i < 3 ? text.find('.') : text.size();
+        if (end == std::string_view::npos) return std::nullopt;
+        const std::string_view number = text.substr(0, end);
+        const std::optional<unsigned> value = NumberIn(number, 0, 255);
+        if (!value || (number.size() > 1 && number[0] == '0')) return std::nullopt;
+        bytes[i] = static_cast<std::uint8_t>(*value);
+        if (i < 3) text.remove_prefix(end + 1);
+    }
+    return sf::IpAddress(bytes[0], bytes[1], bytes[2], bytes[3]);
 }
 
 // The names of the sets of walking keys, as in "arrows and ijkl".
@@ -81,17 +118,19 @@ Options Options::Parse(int argc, const char* const argv[]) {
             if (name == "--keys") {
                 options.input_.walkKeys = WalkKeys::Named(value);
                 if (!options.input_.walkKeys)
-                    return Refused("unknown keys '" + value + "': the sets are " + KeySetNames());
+                    return Refused("unknown keys '" + Shown(value) + "': the sets are " +
+                                   KeySetNames());
             } else if (name == "--port") {
                 const std::optional<unsigned> port = NumberIn(value, 1, 65535);
                 if (!port)
-                    return Refused("port '" + value + "' is not a whole number from 1 to 65535");
+                    return Refused("port '" + Shown(value) +
+                                   "' is not a whole number from 1 to 65535");
                 options.net_.port = static_cast<unsigned short>(*port);
             } else if (name == "--scale") {
                 const std::optional<unsigned> scale =
                     NumberIn(value, ScreenSettings::MinScale, ScreenSettings::MaxScale);
                 if (!scale)
-                    return Refused("scale '" + value + "' is not a whole number from " +
+                    return Refused("scale '" + Shown(value) + "' is not a whole number from " +
                                    std::to_string(ScreenSettings::MinScale) + " to " +
                                    std::to_string(ScreenSettings::MaxScale));
                 options.screen_.scale = *scale;
@@ -103,12 +142,20 @@ Options Options::Parse(int argc, const char* const argv[]) {
             continue;
         }
         if (argument.size() > 1 && argument[0] == '-')
-            return Refused("unknown option '" + std::string(argument) + "'");
-        return Refused("unexpected argument '" + std::string(argument) + "'");
+            return Refused("unknown option '" + Shown(argument) + "'");
+        return Refused("unexpected argument '" + Shown(argument) + "'");
     }
-    if (host) {
+    if (host && LooksLikeAnAddress(*host)) {
+        const std::optional<sf::IpAddress> address = DottedAddress(*host);
+        if (!address)
+            return Refused("address '" + Shown(*host) +
+                           "' is not four numbers from 0 to 255 joined by dots, without leading "
+                           "zeros");
+        options.net_.serverAddress = *address;
+    } else if (host) {
         const sf::IpAddress address(*host);
-        if (address == sf::IpAddress::None) return Refused("cannot resolve host '" + *host + "'");
+        if (address == sf::IpAddress::None)
+            return Refused("cannot resolve host '" + Shown(*host) + "'");
         options.net_.serverAddress = address;
     }
     return options;

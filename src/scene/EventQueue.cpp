@@ -9,6 +9,10 @@ bool EventQueue::PollEvent(sf::Event& event) {
     return true;
 }
 
+void EventQueue::PutBack(const sf::Event& event) {
+    kept_.push_front(event);
+}
+
 void EventQueue::Close() {
     // Closing the window throws its queue away, so what is pending is kept first: a key behind
     // the close request still reaches the frame.

@@ -13,6 +13,8 @@ public:
 
     // The next event: the kept ones first, then the window's own.
     bool PollEvent(sf::Event& event);
+    // Returns the event PollEvent gave last, which the next PollEvent gives again.
+    void PutBack(const sf::Event& event);
     // Honours a close request. Events still pending stay available to PollEvent.
     void Close();
     // While a wait lasts: takes what the window has pending and keeps it for the following

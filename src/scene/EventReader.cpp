@@ -1,5 +1,7 @@
 #include "scene/EventReader.h"
 
+#include <utility>
+
 #include "common/KeyCodes.h"
 
 namespace ostrelvale {
@@ -15,7 +17,7 @@ bool IsConnectionKey(std::int32_t code) {
 }  // namespace
 
 EventReader::EventReader(const InputSettings& input) {
-    if (input.walkKeys) walkKeys_.emplace(*input.walkKeys, input.isDown);
+    if (input.walkKeys) walkKeys_.emplace(*input.walkKeys, input.isDown, input.seen);
 }
 
 std::int32_t EventReader::KeyCodeOf(sf::Keyboard::Key key) {
@@ -27,33 +29,43 @@ std::int32_t EventReader::KeyCodeOf(sf::Keyboard::Key key) {
     return 0;
 }
 
+std::optional<std::int32_t> EventReader::KeyOf(const sf::Event& event) const {
+    if (event.type != sf::Event::KeyPressed && event.type != sf::Event::KeyReleased)
+        return std::nullopt;
+    const std::int32_t code = KeyCodeOf(event.key.code);
+    if (walkKeys_ && !IsConnectionKey(code)) return std::nullopt;
+    return code;
+}
+
 bool EventReader::Take(const sf::Event& event, EventQueue& events) {
-    switch (event.type) {
-        case sf::Event::Closed:
-            events.Close();
-            return false;
-        case sf::Event::KeyPressed:
-        case sf::Event::KeyReleased: {
-            const std::int32_t code = KeyCodeOf(event.key.code);
-            if (walkKeys_ && !IsConnectionKey(code)) return false;
-            pressed_ = event.type == sf::Event::KeyPressed;
-            code_ = code;
-            windowGaveKey_ = true;
-            return true;
-        }
-        default:
-            return false;
+    if (event.type == sf::Event::Closed) {
+        events.Close();
+        return false;
     }
+    const std::optional<std::int32_t> code = KeyOf(event);
+    if (!code) return false;
+    pressed_ = event.type == sf::Event::KeyPressed;
+    code_ = *code;
+    windowGaveKey_ = true;
+    return true;
 }
 
 void EventReader::PollClose(EventQueue& events) {
+    closeKey_.reset();
     sf::Event event;
-    if (events.PollEvent(event)) Take(event, events);
+    if (events.PollEvent(event) && Take(event, events)) closeKey_ = code_;
 }
 
 void EventReader::PollKey(EventQueue& events) {
+    const std::optional<std::int32_t> first = std::exchange(closeKey_, std::nullopt);
     sf::Event event;
     while (events.PollEvent(event)) {
+        const std::optional<std::int32_t> code = KeyOf(event);
+        if (code && first && *code != *first) {
+            // Taken now, it would hide the first key's event: the frame would never show it.
+            events.PutBack(event);
+            return;
+        }
         if (Take(event, events)) return;
     }
 }

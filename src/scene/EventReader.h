@@ -13,7 +13,9 @@ namespace ostrelvale {
 
 // Turns the window's events into the frame's KeyInput: +code for the most recent key press,
 // -code for the most recent release, kept until the next key event. A frame takes at most two
-// key events, so quick taps are not lost but never pile up either.
+// key events, so quick taps are not lost but never pile up either, and both of one key: an
+// event of another key waits for the next frame, so that letting go of an arrow to press a
+// letter still stops the hero.
 //
 // With walking keys of its own (InputSettings), the window gives only the connection's keys,
 // S, C and A, and drops every other key; the walking keys come from the keyboard, one change
@@ -22,9 +24,13 @@ class EventReader {
 public:
     explicit EventReader(const InputSettings& input = InputSettings{});
 
-    // Takes at most one pending event.
+    // Begins the frame's polling: takes the next pending event, whatever its kind. A close
+    // request closes the window, and what is pending behind it stays pending; a key event
+    // becomes the most recent one; anything else is dropped.
     void PollClose(EventQueue& events);
-    // Takes events until a key event or until none is pending.
+    // Takes events until a key event or until none is pending, closing the window on a close
+    // request on the way. A key event of another key than the one PollClose took is put back
+    // instead, for the next frame.
     void PollKey(EventQueue& events);
     // Ends the frame's polling: with walking keys of its own, looks at them, and takes their
     // oldest change unless the window gave a key in this frame. Without, does nothing.
@@ -36,13 +42,17 @@ public:
     static std::int32_t KeyCodeOf(sf::Keyboard::Key key);
 
 private:
+    // The code of a key event that this reader reads; none for other events and for the keys
+    // it drops.
+    std::optional<std::int32_t> KeyOf(const sf::Event& event) const;
     // True when the event was a key event and is now the most recent one.
     bool Take(const sf::Event& event, EventQueue& events);
 
     bool pressed_ = true;
     std::int32_t code_ = 0;  // no key event yet: a value no consumer reacts to
     std::optional<KeyboardPoller> walkKeys_;
-    bool windowGaveKey_ = false;  // in this frame
+    std::optional<std::int32_t> closeKey_;  // the key PollClose took in this frame
+    bool windowGaveKey_ = false;            // in this frame
 };
 
 }  // namespace ostrelvale

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SFML/Window/Keyboard.hpp>
+#include <memory>
 
 #include "scene/KeyboardPoller.h"
 #include "scene/WalkKeys.h"
@@ -14,6 +15,10 @@ namespace ostrelvale {
 struct InputSettings {
     const WalkKeys* walkKeys = nullptr;
     KeyboardPoller::KeyIsDown isDown = sf::Keyboard::isKeyPressed;
+    // What the walking keys' looks have found, shared by the copies of these settings: each
+    // Scene's reader goes on from where the one before it stopped, so a key let go between
+    // the door step and the next level's first frame is still seen.
+    std::shared_ptr<KeyboardPoller::Seen> seen = std::make_shared<KeyboardPoller::Seen>();
 };
 
 }  // namespace ostrelvale

@@ -6,12 +6,13 @@
 
 namespace ostrelvale {
 
-KeyboardPoller::KeyboardPoller(const WalkKeys& keys, KeyIsDown isDown)
-    : walks_{{{keys.up, KeyUp, false},
-              {keys.left, KeyLeft, false},
-              {keys.down, KeyDown, false},
-              {keys.right, KeyRight, false}}},
-      isDown_(std::move(isDown)) {}
+KeyboardPoller::KeyboardPoller(const WalkKeys& keys, KeyIsDown isDown, std::shared_ptr<Seen> seen)
+    : walks_{{{keys.up, KeyUp},
+              {keys.left, KeyLeft},
+              {keys.down, KeyDown},
+              {keys.right, KeyRight}}},
+      isDown_(std::move(isDown)),
+      seen_(std::move(seen)) {}
 
 void KeyboardPoller::Poll() {
     bool now[4];
@@ -19,17 +20,18 @@ void KeyboardPoller::Poll() {
     // A hand that moves from one key to another lets go first: the hero stops, then turns.
     for (const bool pressed : {false, true}) {
         for (std::size_t i = 0; i < walks_.size(); ++i) {
-            if (now[i] != pressed || walks_[i].down == pressed) continue;
-            walks_[i].down = pressed;
-            changes_.push_back(pressed ? walks_[i].code : -walks_[i].code);
+            bool& down = seen_->down[i];
+            if (now[i] != pressed || down == pressed) continue;
+            down = pressed;
+            seen_->changes.push_back(pressed ? walks_[i].code : -walks_[i].code);
         }
     }
 }
 
 bool KeyboardPoller::Take(std::int32_t& keyInput) {
-    if (changes_.empty()) return false;
-    keyInput = changes_.front();
-    changes_.pop_front();
+    if (seen_->changes.empty()) return false;
+    keyInput = seen_->changes.front();
+    seen_->changes.pop_front();
     return true;
 }
 

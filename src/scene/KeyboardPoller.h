@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 
 #include "scene/WalkKeys.h"
 
@@ -20,7 +21,17 @@ public:
     // whole keyboard's state whatever window is in front; tests script it.
     using KeyIsDown = std::function<bool(sf::Keyboard::Key)>;
 
-    KeyboardPoller(const WalkKeys& keys, KeyIsDown isDown);
+    // What the looks have found so far: the keys down, by direction (up, left, down, right),
+    // and the changes not yet taken. Nothing seen yet is every key up.
+    struct Seen {
+        std::array<bool, 4> down{};
+        std::deque<std::int32_t> changes;
+    };
+
+    // Goes on from what was seen, which the poller shares with those before and after it: the
+    // keyboard does not start afresh when a Scene does, so a key let go between two Scenes is
+    // a release for the second.
+    KeyboardPoller(const WalkKeys& keys, KeyIsDown isDown, std::shared_ptr<Seen> seen);
 
     // Looks at the four keys once; the releases found come before the presses.
     void Poll();
@@ -31,12 +42,11 @@ private:
     struct Walk {
         sf::Keyboard::Key key;
         std::int32_t code;  // of the arrow it stands for
-        bool down;
     };
 
     std::array<Walk, 4> walks_;
     KeyIsDown isDown_;
-    std::deque<std::int32_t> changes_;
+    std::shared_ptr<Seen> seen_;
 };
 
 }  // namespace ostrelvale

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,88 @@ TEST(Options, GoodCommandLinesSetTheServerThePortTheKeysAndTheScreen) {
         EXPECT_EQ(options.Screen().scale, c.scale) << line;
         EXPECT_EQ(options.Screen().fullScreen, c.fullScreen) << line;
         EXPECT_EQ(options.Complaint(), "") << line;
+    }
+}
+
+// --connect takes four numbers from 0 to 255 joined by dots, or a name to resolve; whatever
+// else the C library would read as an address is refused before any name is looked up.
+TEST(Options, ConnectTakesADottedAddressOrAHostName) {
+    struct Case {
+        const char* host;
+        std::optional<sf::IpAddress> server;  // none: refused
+    };
+    const Case cases[] = {
+        {"192.168.1.20", sf::IpAddress(192, 168, 1, 20)},
+        {"0.0.0.0", sf::IpAddress(0, 0, 0, 0)},
+        {"255.255.255.255", sf::IpAddress(255, 255, 255, 255)},
+        {"10.0.0.1", sf::IpAddress(10, 0, 0, 1)},
+        {"localhost", sf::IpAddress::LocalHost},
+        {"192.168.1", std::nullopt},
+        {"10.1", std::nullopt},
+        {"0", std::nullopt},
+        {"2130706433", std::nullopt},
+        {"0x7f.1", std::nullopt},
+        {"0x7f.0.0.1", std::nullopt},
+        {"0177.0.0.1", std::nullopt},
+        {"010.0.0.1", std::nullopt},
+        {"127.0.0.01", std::nullopt},
+        {"256.0.0.1", std::nullopt},
+        {"1.2.3.4.5", std::nullopt},
+        {"1.2.3.", std::nullopt},
+        {".1.2.3", std::nullopt},
+        {"1..2.3", std::nullopt},
+        {"127.0.0.1 x", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const Options options = Parse({"--connect", c.host});
+        if (c.server) {
+            ASSERT_EQ(options.What(), Action::Play) << c.host << ": " << options.Complaint();
+            EXPECT_EQ(options.Net().serverAddress, *c.server) << c.host;
+        } else {
+            EXPECT_EQ(options.What(), Action::Refuse) << c.host;
+            EXPECT_EQ(options.Complaint(),
+                      "ostrelvale: address '" + std::string(c.host) +
+                          "' is not four numbers from 0 to 255 joined by dots, without leading "
+                          "zeros (see 'ostrelvale --help')");
+        }
+    }
+}
+
+// Whatever the argument holds, the complaint is one short line of printable ASCII that shows
+// it: an escape sequence is written out, never sent to the terminal, and a long one is cut.
+TEST(Options, ComplaintsShowArgumentsEscapedAndCut) {
+    const std::string raw = "\x1b]0;owned\x07\x1b[2J\xc3\xa9";
+    const std::string shown = "\\x1b]0;owned\\x07\\x1b[2J\\xc3\\xa9";
+    const std::string huge(100 * 1024, '9');
+    const std::string cut = std::string(64, '9') + "...";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string complaint;  // without the hint
+    };
+    const Case cases[] = {
+        {{"--keys", raw}, "unknown keys '" + shown + "': the sets are arrows and ijkl"},
+        {{"--port", raw}, "port '" + shown + "' is not a whole number from 1 to 65535"},
+        {{"--scale=" + raw}, "scale '" + shown + "' is not a whole number from 1 to 8"},
+        {{"--" + raw}, "unknown option '--" + shown + "'"},
+        {{raw}, "unexpected argument '" + shown + "'"},
+        {{"--keys", huge}, "unknown keys '" + cut + "': the sets are arrows and ijkl"},
+        {{"--port", huge}, "port '" + cut + "' is not a whole number from 1 to 65535"},
+        {{"-" + huge}, "unknown option '-" + cut.substr(1) + "'"},
+        {{huge}, "unexpected argument '" + cut + "'"},
+        {{"--connect", huge},
+         "address '" + cut +
+             "' is not four numbers from 0 to 255 joined by dots, without leading zeros"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> arguments;
+        for (const std::string& argument : c.arguments) arguments.push_back(argument.c_str());
+        const Options options = Parse(arguments);
+        const std::string& complaint = options.Complaint();
+        EXPECT_EQ(options.What(), Action::Refuse) << c.complaint;
+        EXPECT_EQ(complaint, "ostrelvale: " + c.complaint + " (see 'ostrelvale --help')");
+        for (const char byte : complaint)
+            ASSERT_TRUE(byte >= 0x20 && byte < 0x7F) << "byte " << int{byte} << " in " << complaint;
     }
 }
 

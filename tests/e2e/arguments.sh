@@ -15,7 +15,8 @@ ip netns add "$lookup" && ip -n "$lookup" link set lo up || fail "no namespace f
 checked=0
 # row STATUS STREAM TEXT ARGUMENT...: the game run with the arguments ends with STATUS and
 # writes one line to STREAM (out or err) that contains TEXT, and nothing to the other stream;
-# for status 0, TEXT is any line of standard output, which may have several.
+# for status 0, TEXT is any line of standard output, which may have several. Whatever the
+# arguments hold, what is written is printable ASCII, and an error line is short.
 row() {
     local status=$1 stream=$2 text=$3 got=0
     shift 3
@@ -27,8 +28,11 @@ row() {
     [ "$stream" = out ] && quiet=err
     [ ! -s "$WORK/args.$quiet" ] || fail "$where: std$quiet has $(cat "$WORK/args.$quiet")"
     grep -qF -- "$text" "$WORK/args.$stream" || fail "$where: no '$text' in $(cat "$WORK/args.$stream")"
+    ! LC_ALL=C grep -q '[^ -~]' "$WORK/args.$stream" ||
+        fail "$where: unprintable bytes in $(cat -v "$WORK/args.$stream")"
     if [ "$status" -ne 0 ]; then
         [ "$(wc -l <"$WORK/args.$stream")" -eq 1 ] || fail "$where: not one line: $(cat "$WORK/args.$stream")"
+        [ "$(wc -c <"$WORK/args.$stream")" -le 300 ] || fail "$where: a line of $(wc -c <"$WORK/args.$stream") bytes"
     fi
     if [ "$status" -eq 2 ]; then
         grep -qF -- "ostrelvale --help" "$WORK/args.err" || fail "$where: no hint to --help"
@@ -58,6 +62,8 @@ row 1 err "$nodisplay" --port 04567
 row 1 err "$nodisplay" --connect 127.0.0.1
 row 1 err "$nodisplay" --connect=localhost --port=4568
 row 1 err "$nodisplay" --connect 10.213.0.9 --port 80 --connect localhost
+row 1 err "$nodisplay" --connect 0.0.0.0
+row 1 err "$nodisplay" --connect=255.255.255.255
 row 1 err "$nodisplay" --keys arrows
 row 1 err "$nodisplay" --keys=ijkl --port 5000
 row 1 err "$nodisplay" --keys ijkl --keys arrows
@@ -98,10 +104,31 @@ row 2 err "unknown option '--fullscreen=yes'" --fullscreen=yes
 row 2 err "unexpected argument '2'" --fullscreen 2
 row 2 err "cannot resolve host 'no-such-host.invalid'" --connect no-such-host.invalid
 row 2 err "cannot resolve host 'no-such-host.invalid'" --port 5000 --connect=no-such-host.invalid
+# The C library's short, octal and hex forms of an address are refused before any lookup.
+badaddress="is not four numbers from 0 to 255 joined by dots, without leading zeros"
+for address in 192.168.1 10.1 0 2130706433 0x7f.1 0x7f.0.0.1 010.0.0.1 127.0.0.01 256.0.0.1 \
+    1.2.3.4.5 1.2.3. "127.0.0.1 x"; do
+    row 2 err "address '$address' $badaddress" --connect "$address"
+done
+row 2 err "address '10.1' $badaddress" --connect=10.1 --port 5000
+# Arguments are shown with their unprintable bytes escaped, and cut after 64 bytes.
+escape=$'\e]0;owned\a\e[2J\xc3\xa9'
+shown='\x1b]0;owned\x07\x1b[2J\xc3\xa9'
+row 2 err "unknown option '--$shown'" "--$escape"
+row 2 err "unexpected argument '$shown'" "$escape"
+row 2 err "port '$shown' $badport" --port "$escape"
+row 2 err "cannot resolve host '$shown'" --connect "$escape"
+long=$(head -c 102400 /dev/zero | tr '\0' 9)
+cut="$(head -c 64 /dev/zero | tr '\0' 9)..."
+row 2 err "port '$cut' $badport" --port "$long"
+row 2 err "address '$cut' $badaddress" --connect "$long"
+row 2 err "unexpected argument '$cut'" "$long"
 badkeys="the sets are arrows and ijkl"
 row 2 err "unknown keys 'wasd': $badkeys" --keys wasd
 row 2 err "unknown keys 'ARROWS': $badkeys" --keys ARROWS
 row 2 err "unknown keys '': $badkeys" --keys=
+row 2 err "unknown keys '$shown': $badkeys" --keys "$escape"
+row 2 err "unknown keys '$cut': $badkeys" --keys="$long"
 row 2 err "unknown keys 'arrows ': $badkeys" --keys "arrows "
 row 2 err "option --keys needs a value" --keys
 row 2 err "option --keys needs a value" --keys --port 5000

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
+#include "character/Character.h"
 #include "common/KeyCodes.h"
+#include "map/TileMap.h"
 #include "scene/EventReader.h"
 #include "scene/InputSettings.h"
 #include "scene/WalkKeys.h"
 #include "support/ScriptedEvents.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -74,10 +79,98 @@ TEST(EventReader, PressAndReleaseInOneFrameLeaveTheRelease) {
 TEST(EventReader, TakesAtMostTwoKeyEventsPerFrame) {
     EventReader reader;
     ScriptedEvents events;
-    events.Press(Key::Left).Press(Key::X).Press(Key::S);
-    EXPECT_EQ(Frame(reader, events), 120);
-    EXPECT_EQ(events.pending.size(), 1u);
-    EXPECT_EQ(Frame(reader, events), 115);
+    events.Press(Key::Left).Release(Key::Left).Press(Key::Left);
+    EXPECT_EQ(Frame(reader, events), -291);
+    EXPECT_EQ(events.Waiting(), 1u);
+    EXPECT_EQ(Frame(reader, events), 291);
+}
+
+// The hero driven by the real reader: an arrow's event is never hidden by another key's in
+// the same frame, so the hero walks while its arrow is down and stands once it is up.
+class KeysOfOneFrame : public ::testing::Test {
+protected:
+    void SetUp() override { CurrentMoveState = 0; }
+
+    sf::Texture picture_ = BlankPicture(640, 480);
+    sf::Texture sheet_ = BlankPicture(192, 128);
+    std::unique_ptr<TileMap> map_ = TileMap::Load(picture_, NoLayout, 320, 240);
+};
+
+TEST_F(KeysOfOneFrame, EachKeysEventDecidesAFrameOfItsOwn) {
+    struct Case {
+        const char* name;
+        void (*before)(ScriptedEvents&);      // in a frame of its own
+        void (*frame)(ScriptedEvents&);       // pending together at the start of one frame
+        std::vector<std::int32_t> keyInputs;  // of that frame and the following ones
+        MoveState after;
+    };
+    const auto walkRight = [](ScriptedEvents& e) { e.Press(Key::Right); };
+    const auto holdX = [](ScriptedEvents& e) { e.Press(Key::X); };
+    const Case cases[] = {
+        {"Right let go as X is pressed",
+         walkRight,
+         [](ScriptedEvents& e) { e.Release(Key::Right).Press(Key::X); },
+         {-292, 120, 120},
+         StandRight},
+        {"Right let go as S is pressed",
+         walkRight,
+         [](ScriptedEvents& e) { e.Release(Key::Right).Press(Key::S); },
+         {-292, 115},
+         StandRight},
+        {"Right pressed as X is let go",
+         holdX,
+         [](ScriptedEvents& e) { e.Press(Key::Right).Release(Key::X); },
+         {292, -120, -120},
+         WalkRight},
+        {"Up pressed as Right is let go",
+         walkRight,
+         [](ScriptedEvents& e) { e.Press(Key::Up).Release(Key::Right); },
+         {293, -292},
+         WalkUp},
+        {"Right let go as Up is pressed",
+         walkRight,
+         [](ScriptedEvents& e) { e.Release(Key::Right).Press(Key::Up); },
+         {-292, 293},
+         WalkUp},
+        {"Right let go, then X tapped",
+         walkRight,
+         [](ScriptedEvents& e) { e.Release(Key::Right).Press(Key::X).Release(Key::X); },
+         {-292, -120},
+         StandRight},
+        {"Right let go behind mouse events, then X pressed",
+         walkRight,
+         [](ScriptedEvents& e) { e.MouseMove().Release(Key::Right).MouseMove().Press(Key::X); },
+         {-292, 120},
+         StandRight},
+        {"X and S pressed as Right is let go",
+         walkRight,
+         [](ScriptedEvents& e) { e.Press(Key::X).Press(Key::S).Release(Key::Right); },
+         {120, 115, -292},
+         StandRight},
+        {"Right tapped while walking right, then X pressed",
+         walkRight,
+         [](ScriptedEvents& e) {
+             e.Release(Key::Right).Press(Key::Right).Release(Key::Right).Press(Key::X);
+         },
+         {292, -292, 120},
+         StandRight},
+    };
+    for (const Case& c : cases) {
+        CurrentMoveState = 0;
+        Character hero(sheet_, 32, 4, {320, 240});
+        EventReader reader;
+        ScriptedEvents events;
+        c.before(events);
+        hero.Control(*map_, Frame(reader, events));
+        c.frame(events);
+        for (std::size_t i = 0; i < c.keyInputs.size(); ++i) {
+            const std::int32_t keyInput = Frame(reader, events);
+            EXPECT_EQ(keyInput, c.keyInputs[i]) << c.name << ", frame " << i;
+            hero.Control(*map_, keyInput);
+        }
+        EXPECT_EQ(events.Waiting(), 0u) << c.name;
+        EXPECT_EQ(CurrentMoveState, c.after) << c.name;
+    }
 }
 
 TEST(EventReader, CloseRequestIsTakenWhereThePollingReachesIt) {
@@ -96,6 +189,10 @@ TEST(EventReader, CloseRequestIsTakenWhereThePollingReachesIt) {
          [](ScriptedEvents& e) { e.Press(Key::Down).Release(Key::Down).CloseRequest(); }, false,
          -294},
         {"ahead of a key", [](ScriptedEvents& e) { e.CloseRequest().Press(Key::Down); }, true, 294},
+        {"behind the keys of two keys",
+         [](ScriptedEvents& e) { e.Press(Key::Down).Press(Key::X).CloseRequest(); }, false, 294},
+        {"between the keys of two keys",
+         [](ScriptedEvents& e) { e.Press(Key::Down).CloseRequest().Press(Key::X); }, true, 294},
     };
     for (const Case& c : cases) {
         EventReader reader;
@@ -116,6 +213,7 @@ TEST(EventReader, WithoutWalkKeysOfItsOwnNeverLooksAtTheKeyboard) {
     EventReader reader(input);
     ScriptedEvents events;
     events.Press(Key::J).Press(Key::Left);
+    EXPECT_EQ(Frame(reader, events), 106);
     EXPECT_EQ(Frame(reader, events), 291);
     EXPECT_EQ(Frame(reader, events), 291);
     EXPECT_EQ(held.looks, 0);
@@ -199,6 +297,49 @@ TEST(EventReaderWalkKeys, NoChangeIsLostToAnotherKeyOrToAnotherChange) {
         EXPECT_EQ(Frame(reader, events), step.keyInput) << "frame " << frame;
         ++frame;
     }
+}
+
+// The door step: one Scene's reader ends and the next level's begins with the same keyboard.
+// A walking key let go in between, before or after the new reader is made, is a release in
+// the new level's first frame.
+TEST(EventReaderWalkKeys, ANewReaderGoesOnFromTheKeyboardAsTheLastOneSawIt) {
+    for (const bool releasedBeforeTheNewReader : {true, false}) {
+        HeldKeys held;
+        const InputSettings input = held.Reading("arrows");
+        ScriptedEvents events;
+        auto start = std::make_unique<EventReader>(input);
+        held.down = {Key::Right};
+        EXPECT_EQ(Frame(*start, events), KeyRight);
+        start.reset();
+        if (releasedBeforeTheNewReader) held.down.clear();
+        EventReader home(input);
+        held.down.clear();
+        EXPECT_EQ(Frame(home, events), -KeyRight) << releasedBeforeTheNewReader;
+        EXPECT_EQ(Frame(home, events), -KeyRight) << releasedBeforeTheNewReader;
+    }
+}
+
+// A change the last reader had not given yet comes first; a key still held is no new press.
+TEST(EventReaderWalkKeys, ANewReaderTakesWhatTheLastOneLeft) {
+    HeldKeys held;
+    const InputSettings input = held.Reading("arrows");
+    ScriptedEvents events;
+    held.down = {Key::Down};
+    {
+        EventReader start(input);
+        EXPECT_EQ(Frame(start, events), KeyDown);
+        held.down.clear();
+        events.Press(Key::S);
+        EXPECT_EQ(Frame(start, events), KeyS) << "the window's S goes first";
+    }
+    EventReader home(input);
+    EXPECT_EQ(Frame(home, events), -KeyDown);
+    held.down = {Key::Left};
+    EXPECT_EQ(Frame(home, events), KeyLeft);
+    EventReader next(input);
+    EXPECT_EQ(Frame(next, events), 0);
+    held.down.clear();
+    EXPECT_EQ(Frame(next, events), -KeyLeft);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(SceneTest, LoadsTheTwoLevelsAndIgnoresOthers) {
     EXPECT_EQ(scene->Hero().GetPlace(), sf::Vector2f(655, 418));
 }
 
-TEST_F(SceneTest, ExitTileReportsDoorsOnly) {
+TEST_F(SceneTest, ExitTileReportsEveryCodeAbove90LeaveCodesIncluded) {
     auto scene = MakeScene(LevelStart);
     const std::pair<TileCode, TileCode> cases[] = {{91, 91}, {92, 92}, {93, 93}, {127, 127}, {0, 0},
                                                    {2, 0},   {90, 0},  {-56, 0}, {101, 101}};

@@ -32,6 +32,9 @@ public:
         return EventQueue::KeepPending();
     }
 
+    // Events not taken yet: those kept, or put back, and the window's own.
+    std::size_t Waiting() const { return Kept().size() + pending.size(); }
+
     std::deque<sf::Event> pending;   // the window's own queue
     std::deque<sf::Event> arriving;  // what comes during the next wait
     bool closed = false;
