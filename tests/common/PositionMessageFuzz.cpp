@@ -144,8 +144,8 @@ void LiveRecords(FuzzedDataProvider& input) {
         const auto first = std::find(ends.begin(), ends.end(), from);
         const auto last = std::find(ends.begin(), ends.end(), to);
         if ((from == 0 || first != ends.end()) && last != ends.end()) {
-            const std::size_t begin = from == 0 ? 0 : first - ends.begin() + 1;
-            const std::size_t end = last - ends.begin() + 1;
+            const auto begin = static_cast<std::size_t>(from == 0 ? 0 : first - ends.begin() + 1);
+            const auto end = static_cast<std::size_t>(last - ends.begin() + 1);
             Require(records.size() == end - begin);
             for (std::size_t i = begin; i < end; ++i) Require(Same(records[i - begin], sent[i]));
         }
