@@ -11,7 +11,6 @@
 #include "common/Ground.h"
 #include "common/MoveState.h"
 #include "common/PositionMessage.h"
-#include "common/RecordReader.h"
 
 namespace ostrelvale {
 
@@ -48,14 +47,12 @@ public:
     void Step(const Ground& ground, MoveState state);
 
     // The position record exchanged with the other copy of the game. Applying a reply applies
-    // the records it holds in order (RecordReader): each sets the place and the state, and
-    // writes its state field to trace as one line whenever the state changes, unprintable
-    // bytes escaped (EscapeUnprintable); a line the stream fails to take is dropped and never
-    // throws. A reply that ends inside a record changes nothing until the rest arrives.
+    // the records it holds in order (ReadRecords): one, unless the reply is whole records run
+    // together. Each sets the place and the state, and writes its state field to trace as one
+    // line whenever the state changes, unprintable bytes escaped (EscapeUnprintable); a line
+    // the stream fails to take is dropped and never throws. Nothing is kept between replies.
     std::string MakeMessage() const;
     void ApplyMessage(const std::string& reply, std::ostream& trace);
-    // Drops the start of a record still waiting for its rest: its connection has ended.
-    void ForgetPartialRecord() { records_.Forget(); }
 
     MoveState State() const { return moveState_; }
     const sf::Sprite& Sprite() const { return sprite_; }
@@ -77,7 +74,6 @@ private:
     Box box_{0.f, 0.f};
     sf::Vector2f place_{0.f, 0.f};
     MoveState moveState_ = 0;
-    RecordReader records_;
 };
 
 }  // namespace ostrelvale

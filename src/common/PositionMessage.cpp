@@ -5,13 +5,18 @@
 #include <limits>
 #include <locale>
 #include <sstream>
+#include <string>
 
 namespace ostrelvale {
 
 std::string PositionMessage::Format(float x, float y, std::int32_t state) {
+    return FormatPlace(x) + ':' + FormatPlace(y) + ':' + std::to_string(state);
+}
+
+std::string PositionMessage::FormatPlace(float place) {
     std::ostringstream out;
-    out.imbue(std::locale::classic());  // "." decimal point and no digit grouping, always
-    out << static_cast<double>(x) << ':' << static_cast<double>(y) << ':' << state;
+    out.imbue(std::locale::classic());
+    out << static_cast<double>(place);
     return out.str();
 }
 

@@ -16,6 +16,9 @@ struct PositionMessage {
     std::string stateText;  // the third field exactly as received
 
     static std::string Format(float x, float y, std::int32_t state);
+    // One place as Format writes it: general notation, 6 significant digits, "." and no
+    // grouping, whatever the locale.
+    static std::string FormatPlace(float place);
     static PositionMessage Parse(std::string_view reply);
 
     // Skips leading white space, takes an optional sign and the digits after it; no digits

@@ -76,8 +76,6 @@ void Scene::Update(sf::RenderTarget& target, EventQueue& events, const sf::Float
         // A wait the player gave up stopped the copy, as A does: no record, no companion.
         if (network_.IsConnected()) companion_.ApplyMessage(reply, trace_);
     }
-    // A record cut when the connection stopped never gets its rest; the next one starts anew.
-    if (!network_.IsConnected()) companion_.ForgetPartialRecord();
     Draw(target);
 }
 

@@ -17,7 +17,7 @@ using namespace ostrelvale;
 
 class ApplyMessageTest : public ::testing::Test {
 protected:
-    // A new companion, standing facing down at its start, with no record waiting.
+    // A new companion, standing facing down at its start.
     void SetUp() override {
         companion_ = Character(sheet_, 20, 4, {320, 240});
         companion_.ApplyState(StandDown);
@@ -34,7 +34,7 @@ protected:
     Character companion_{sheet_, 20, 4, {320, 240}};
 };
 
-TEST_F(ApplyMessageTest, AppliesAnyReply) {
+TEST_F(ApplyMessageTest, AppliesEachReplyOfTheTable) {
     struct Case {
         std::string reply;
         sf::Vector2f place;
@@ -46,19 +46,20 @@ TEST_F(ApplyMessageTest, AppliesAnyReply) {
         {"655:418:53", {655, 418}, 53, ""},
         {"652.75:418.5:11", {652, 418}, 11, "11\n"},
         {"", {0, 0}, 0, "\n"},
-        // Part of a record waits for the rest; two records run together are read one by one.
-        {"655:41", {320, 240}, 53, ""},
+        {"655:41", {655, 41}, 0, "\n"},
+        // Two records run together are both applied: the second's state is the one shown.
         {"8:418:148:418:14", {8, 418}, 14, "14\n"},
         {"655:418:14:99", {655, 418}, 14, "14\n"},
         {"a:b:c", {0, 0}, 0, "c\n"},
         {"655:418:053", {655, 418}, 53, ""},
         {"655:418:+14", {655, 418}, 14, "+14\n"},
-        // A control byte is escaped, so the line holds no NUL (a change made for safety).
-        {std::string("1:2:\0x", 6), {1, 2}, 0, "\\x00x\n"},
         {"99999999999:-99999999999:9999999999",
          {2147483647.f, -2147483648.f},
          INT_MAX,
          "9999999999\n"},
+        {"-655:-418:-14", {-655, -418}, -14, "-14\n"},
+        // A control byte is escaped, so the line holds no NUL (a change made for safety).
+        {std::string("1:2:\0x", 6), {1, 2}, 0, "\\x00x\n"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -69,16 +70,7 @@ TEST_F(ApplyMessageTest, AppliesAnyReply) {
     }
 }
 
-TEST_F(ApplyMessageTest, WritesEachChangeOfStateOnce) {
-    EXPECT_EQ(Apply("8:418:148:418:14"), "14\n");
-    EXPECT_EQ(Apply("8:418:14"), "");
-    EXPECT_EQ(Apply(""), "\n");
-    EXPECT_EQ(Apply(""), "");
-    EXPECT_EQ(Apply(""), "");
-    EXPECT_EQ(companion_.GetPlace(), sf::Vector2f(0, 0));
-}
-
-TEST_F(ApplyMessageTest, ReadsTheRecordsOfEachReplyInOrder) {
+TEST_F(ApplyMessageTest, ReadsEachReplyOnItsOwn) {
     struct Case {
         std::vector<std::string> replies;
         sf::Vector2f place;
@@ -86,22 +78,23 @@ TEST_F(ApplyMessageTest, ReadsTheRecordsOfEachReplyInOrder) {
         std::string lines;
     };
     const Case cases[] = {
+        // Part of a record is applied as it reads, and the next reply is read without it.
+        {{"655:41", "655:418:14"}, {655, 418}, WalkUp, "\n14\n"},
+        {{"655:41", "8:418:148:418:14"}, {8, 418}, WalkUp, "\n14\n"},
+        {{"655:418:14659:4", "18:14"}, {18, 14}, 0, "14659\n\n"},
+        // States outside the nine, and a written record with more behind it.
+        {{"320:240:1456", "320:240:1456", "320:240:1456"}, {320, 240}, 1456, "1456\n"},
+        {{"320:240:1"}, {320, 240}, 1, "1\n"},
+        {{"655:418:01"}, {655, 418}, 1, "01\n"},
+        // Records run together: each applied, one line for each change of state.
         {{"655:418:11659:418:51"}, {659, 418}, StandRight, "11\n51\n"},
-        {{"655:418:53655:418:53655:418:53"}, {655, 418}, StandDown, ""},
         {{"320:240:0324:240:11328:240:11"}, {328, 240}, WalkRight, "0\n11\n"},
-        {{"1:2:113:4:515:6:14"}, {5, 6}, WalkUp, "11\n51\n14\n"},
-        {{"-4:240.5:12652.75:418:11"}, {652, 418}, WalkRight, "12\n11\n"},
-        {{"1e+06:1e-05:01:2:53"}, {1, 2}, StandDown, "0\n53\n"},
-        // The part after the last whole record waits for the next reply.
-        {{"655:418:14659:4", "18:14"}, {659, 418}, WalkUp, "14\n"},
-        {{"6", "55:4", "18:", "1", "4"}, {655, 418}, WalkUp, "14\n"},
-        {{"655:418:1", "1655:418:1", "4"}, {655, 418}, WalkUp, "11\n14\n"},
-        // An empty reply still means the peer has gone; what waited is dropped.
-        {{"655:41", ""}, {0, 0}, 0, "\n"},
-        {{"655:418:14659:4", ""}, {0, 0}, 0, "14\n\n"},
-        {{"655:41", "", "8:418:11"}, {8, 418}, WalkRight, "\n11\n"},
-        // A part followed by what no record goes on with is read with it as one, as ever.
-        {{"655:41", "x:11"}, {655, 41}, 11, "11\n"},
+        {{"8:418:148:418:14", "8:418:14"}, {8, 418}, WalkUp, "14\n"},
+        {{"8:418:148:418:14", "655:41"}, {655, 41}, 0, "14\n\n"},
+        {{"655:418:11659:418:51655:4"}, {655, 418}, 11659, "11659\n"},
+        // Once the peer has gone every reply is empty, and only the first writes a line.
+        {{"655:418:14", "", "", ""}, {0, 0}, 0, "14\n\n"},
+        {{"655:418:0", "", ""}, {0, 0}, 0, "0\n"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -180,63 +173,58 @@ struct Sent {
     MoveState state;
 };
 
-// The records sent, cut into replies at the given places: after each reply the companion
-// stands where the last whole record put it, and the lines are the changes of state.
-void ExpectReadAsSent(const std::vector<Sent>& sent, const std::vector<std::size_t>& cuts) {
-    std::string stream;
-    std::vector<std::size_t> ends;  // where each record ends in the stream
-    for (const Sent& record : sent) {
-        stream += PositionMessage::Format(record.place.x, record.place.y, record.state);
-        ends.push_back(stream.size());
-    }
+// The records sent, grouped into replies of whole records: after each reply the companion
+// stands where the reply's last record put it, and the lines are the changes of state.
+void ExpectReadAsSent(const std::vector<Sent>& sent, const std::vector<std::size_t>& groups) {
     static const sf::Texture sheet = BlankPicture(120, 128);
     Character companion(sheet, 20, 4, {320, 240});
     std::ostringstream trace;
     std::string lines;
     MoveState state = 0;
-    sf::Vector2f place = companion.GetPlace();
-    std::size_t from = 0;
-    std::size_t read = 0;  // records read so far
-    std::vector<std::size_t> bounds = cuts;
-    bounds.push_back(stream.size());
-    for (const std::size_t to : bounds) {
-        companion.ApplyMessage(stream.substr(from, to - from), trace);
-        for (; read < sent.size() && ends[read] <= to; ++read) {
-            if (sent[read].state != state) lines += std::to_string(sent[read].state) + "\n";
-            state = sent[read].state;
+    std::size_t next = 0;
+    for (const std::size_t count : groups) {
+        std::string reply;
+        sf::Vector2f place;
+        for (const std::size_t end = next + count; next < end; ++next) {
+            const Sent& record = sent[next];
+            const std::string written =
+                PositionMessage::Format(record.place.x, record.place.y, record.state);
+            reply += written;
+            if (record.state != state) lines += std::to_string(record.state) + "\n";
+            state = record.state;
             // Each place reads as its leading integer, as in a record on its own.
-            const PositionMessage alone = PositionMessage::Parse(
-                PositionMessage::Format(sent[read].place.x, sent[read].place.y, state));
+            const PositionMessage alone = PositionMessage::Parse(written);
             place = {static_cast<float>(alone.x), static_cast<float>(alone.y)};
         }
-        const std::string name = stream + " cut at " + ::testing::PrintToString(cuts);
-        ASSERT_EQ(companion.GetPlace(), place) << name << ", read to " << to;
-        ASSERT_EQ(companion.State(), state) << name << ", read to " << to;
-        ASSERT_EQ(trace.str(), lines) << name << ", read to " << to;
-        from = to;
+        companion.ApplyMessage(reply, trace);
+        ASSERT_EQ(companion.GetPlace(), place) << reply;
+        ASSERT_EQ(companion.State(), state) << reply;
+        ASSERT_EQ(trace.str(), lines) << reply;
     }
 }
 
-TEST(CharacterMessage, RecordsCutAnywhereReadAsSent) {
+TEST(CharacterMessage, WholeRecordsReadAsSentHoweverTheyAreGrouped) {
     const std::vector<Sent> streams[] = {
         {{{655, 418}, WalkUp}},
-        {{{652.5f, 418}, WalkRight}},
-        {{{-4, 240.25f}, WalkLeft}},
-        {{{320, 240}, 0}},
         {{{12.345678f, 0}, StandRight}, {{1e6f, 0.00001f}, StandUp}, {{-0.5f, 99999}, 0}},
         {{{320, 240}, 0},
          {{324, 240}, WalkRight},
-         {{328, 240}, WalkRight},
-         {{328, 240}, StandRight}},
+         {{328.5f, 240}, WalkRight},
+         {{-4, 240.25f}, StandRight},
+         {{53, 4}, WalkLeft}},
     };
     for (const std::vector<Sent>& sent : streams) {
-        std::size_t length = 0;
-        for (const Sent& record : sent)
-            length += PositionMessage::Format(record.place.x, record.place.y, record.state).size();
-        for (std::size_t first = 1; first < length; ++first) {
-            ExpectReadAsSent(sent, {first});
-            for (std::size_t second = first + 1; second < length && !HasFatalFailure(); ++second)
-                ExpectReadAsSent(sent, {first, second});
+        // Every way to cut the stream between records: bit i of cuts cuts after record i.
+        const std::size_t gaps = sent.size() - 1;
+        for (std::size_t cuts = 0; cuts < (std::size_t{1} << gaps); ++cuts) {
+            std::vector<std::size_t> groups{1};
+            for (std::size_t i = 0; i < gaps; ++i) {
+                if (cuts & (std::size_t{1} << i))
+                    groups.push_back(1);
+                else
+                    ++groups.back();
+            }
+            ExpectReadAsSent(sent, groups);
             if (HasFatalFailure()) return;
         }
     }

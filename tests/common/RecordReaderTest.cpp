@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <string>
 #include <vector>
 
@@ -10,78 +9,70 @@ namespace {
 
 using namespace ostrelvale;
 
-// A record as read: "x y state 'state text'", or "waits 'part'" for the part left waiting.
-std::vector<std::string> ReadAll(RecordReader& reader, const std::vector<std::string>& receives) {
+// Each record as read: "x y state 'state text'".
+std::vector<std::string> Read(const std::string& received) {
     std::vector<std::string> read;
-    for (const std::string& received : receives) {
-        for (const PositionMessage& record : reader.Read(received))
-            read.push_back(std::to_string(record.x) + ' ' + std::to_string(record.y) + ' ' +
-                           std::to_string(record.state) + " '" + record.stateText + "'");
-    }
-    if (!reader.Waiting().empty()) read.push_back("waits '" + reader.Waiting() + "'");
+    for (const PositionMessage& record : ReadRecords(received))
+        read.push_back(std::to_string(record.x) + ' ' + std::to_string(record.y) + ' ' +
+                       std::to_string(record.state) + " '" + record.stateText + "'");
     return read;
 }
 
-TEST(RecordReader, SplitsWhatLiveCopiesSendAndReadsAnythingElseAsOneRecord) {
+TEST(ReadRecords, SplitsOnlyWholeWrittenRecordsAndReadsAnyOtherReceiveAsOne) {
     struct Case {
-        std::vector<std::string> receives;
+        std::string received;
         std::vector<std::string> read;
     };
     const Case cases[] = {
-        {{"655:418:14"}, {"655 418 14 '14'"}},
-        {{"8:418:148:418:14"}, {"8 418 14 '14'", "8 418 14 '14'"}},
-        {{"1:2:03:4:115:6:54"}, {"1 2 0 '0'", "3 4 11 '11'", "5 6 54 '54'"}},
-        // Parts: of a place, of the exponent form, of a state.
-        {{"-"}, {"waits '-'"}},
-        {{"655:418:"}, {"waits '655:418:'"}},
-        {{"1.5e+"}, {"waits '1.5e+'"}},
-        {{"-4:240:5"}, {"waits '-4:240:5'"}},
-        {{"1:2:541:"}, {"1 2 54 '54'", "waits '1:'"}},
-        {{"1.5e+", "06:2e-05:13"}, {"1 2 13 '13'"}},
-        // Not what a live copy sends: the whole text is one record, as ever.
-        {{"1.:2:11"}, {"1 2 11 '11'"}},
-        {{"--4:2:11"}, {"0 2 11 '11'"}},
-        {{"1:2:15"}, {"1 2 15 '15'"}},
-        {{"1:2:11 "}, {"1 2 11 '11 '"}},
-        {{"655:418:14:99"}, {"655 418 14 '14'"}},
-        {{"655:41", "x"}, {"655 41 0 ''"}},
-        // A single record whose state has leading zeros reads as that state; after a part, or
-        // when what follows the zero is no state, the zero is a state of its own.
-        {{"655:418:053"}, {"655 418 53 '053'"}},
-        {{"655:418:00"}, {"655 418 0 '00'"}},
-        {{"655:418:0320"}, {"655 418 0 '0'", "waits '320'"}},
-        {{"655:", "418:053"}, {"655 418 0 '0'", "waits '53'"}},
-        {{"1:2:111:2:053"}, {"1 2 11 '11'", "1 2 0 '0'", "waits '53'"}},
-        // The peer has gone: what waited is dropped.
-        {{"655:41", ""}, {"0 0 0 ''"}},
+        // Two or more records as a live copy writes them, nothing left over: each on its own.
+        {"8:418:148:418:14", {"8 418 14 '14'", "8 418 14 '14'"}},
+        {"1:1:01:1:111:1:121:1:131:1:141:1:511:1:521:1:531:1:54",
+         {"1 1 0 '0'", "1 1 11 '11'", "1 1 12 '12'", "1 1 13 '13'", "1 1 14 '14'", "1 1 51 '51'",
+          "1 1 52 '52'", "1 1 53 '53'", "1 1 54 '54'"}},
+        {"1:2:053:4:11", {"1 2 0 '0'", "53 4 11 '11'"}},
+        {"-4:240.25:12652.75:-0.5:11", {"-4 240 12 '12'", "652 0 11 '11'"}},
+        {"1e+06:1e-05:01.4013e-45:-3.40282e+38:53", {"1 1 0 '0'", "1 -3 53 '53'"}},
+        // One record, or none: read whole, whatever its state.
+        {"", {"0 0 0 ''"}},
+        {"655:418:14", {"655 418 14 '14'"}},
+        {"655:418:053", {"655 418 53 '053'"}},
+        {"655:418:1", {"655 418 1 '1'"}},
+        {"-4:-240:-12", {"-4 -240 -12 '-12'"}},
+        {"99999999999:-99999999999:9999999999", {"2147483647 -2147483648 2147483647 '9999999999'"}},
+        // A written record and more that is no whole record: one record, read whole.
+        {"320:240:1456", {"320 240 1456 '1456'"}},
+        {"655:418:01", {"655 418 1 '01'"}},
+        {"655:418:0320", {"655 418 320 '0320'"}},
+        {"655:418:14659:4", {"655 418 14659 '14659'"}},
+        {"655:418:14659:418:", {"655 418 14659 '14659'"}},
+        {"8:418:148:418:14655:41", {"8 418 148 '148'"}},
+        {"655:418:14:99", {"655 418 14 '14'"}},
+        {"3:4:12:1:2:11", {"3 4 12 '12'"}},
+        {"1:2:11\n", {"1 2 11 '11\n'"}},
+        // Starts of records: of a place, of the exponent form, of a state.
+        {"655:41", {"655 41 0 ''"}},
+        {"655:418:", {"655 418 0 ''"}},
+        {"1.5e+", {"1 0 0 ''"}},
+        {"-", {"0 0 0 ''"}},
+        // A state outside the nine ends no record.
+        {"1:2:153:4:11", {"1 2 153 '153'"}},
+        {"1:2:+113:4:12", {"1 2 113 '+113'"}},
+        {"1:2:-113:4:12", {"1 2 -113 '-113'"}},
+        // Places no live copy writes, in front of what would otherwise be two records.
+        {"1.:2:113:4:12", {"1 2 113 '113'"}},
+        {"1.50:2:113:4:12", {"1 2 113 '113'"}},
+        {"01:2:113:4:12", {"1 2 113 '113'"}},
+        {"+1:2:113:4:12", {"1 2 113 '113'"}},
+        {" 1:2:113:4:12", {"1 2 113 '113'"}},
+        {"1e6:2:113:4:12", {"1 2 113 '113'"}},
+        {"1.234567:2:113:4:12", {"1 2 113 '113'"}},
+        {"1e+39:2:113:4:12", {"1 2 113 '113'"}},
+        {"inf:2:113:4:12", {"0 2 113 '113'"}},
+        {":2:113:4:12", {"0 2 113 '113'"}},
+        {"1:2:113::12", {"1 2 113 '113'"}},
     };
-    for (const Case& c : cases) {
-        RecordReader reader;
-        EXPECT_EQ(ReadAll(reader, c.receives), c.read) << ::testing::PrintToString(c.receives);
-    }
-}
-
-TEST(RecordReader, APartNeverOutgrowsTheLongestRecord) {
-    // A peer that sends digits without end is read as it always was, never held.
-    RecordReader reader;
-    for (int i = 0; i < 100; ++i) {
-        const std::vector<PositionMessage> read = reader.Read("1");
-        ASSERT_LE(reader.Waiting().size(), RecordReader::PartLimit);
-        if (!read.empty()) {
-            EXPECT_EQ(read.size(), 1u);
-            EXPECT_EQ(read[0].x, INT_MAX) << "17 digits and more saturate";
-            EXPECT_TRUE(reader.Waiting().empty());
-            return;
-        }
-    }
-    FAIL() << "the digits were held for ever";
-}
-
-TEST(RecordReader, APartIsForgottenWhenItsConnectionEnds) {
-    RecordReader reader;
-    EXPECT_TRUE(reader.Read("655:41").empty());
-    reader.Forget();
-    EXPECT_EQ(ReadAll(reader, {"8:418:14"}), std::vector<std::string>{"8 418 14 '14'"});
+    for (const Case& c : cases)
+        EXPECT_EQ(Read(c.received), c.read) << ::testing::PrintToString(c.received);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ wait_for 10 "a's hero drawn on b" \
     region_covered "$display_b" "$window_b" 40x40+300+220 "$WORK/b-alone.png"
 
 # saw NAME WALK STAND: NAME's output is exactly the other hero's state changes: walking, then
-# standing. Records that arrive run together, or cut, still read as the records they are.
+# standing. Records that arrive run together still read as the records they are.
 saw() { [ "$(tr '\n' ' ' <"$WORK/$1.out")" = "$2 $3 " ]; }
 
 # a sees b's hero walk right and stand, drawn right of the start; b sees a's hero walk down
