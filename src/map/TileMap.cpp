@@ -59,8 +59,8 @@ std::ptrdiff_t TileMap::CellIndex(long row, long column) const {
 }
 
 TileCode TileMap::TileAt(float x, float y) const {
-    // Outside the grid reads as wall: not walkable, no door, no "Leaving", so the hero stays
-    // on the map wherever a layout leaves an opening at its edge.
+    // Outside the grid reads as wall: not walkable, no door, no "Leaving". A point past the end
+    // of a row is still inside the flat grid, in the next row's first cells.
     const std::ptrdiff_t index = CellAt(x, y);
     return index < 0 ? TileWall : grid_[index];
 }
