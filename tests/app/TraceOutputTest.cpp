@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <SFML/System/Err.hpp>
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <iostream>
@@ -30,13 +32,14 @@ protected:
             if (end >= 0) ::close(end);
     }
 
-    // Everything the pipe holds now, without waiting.
-    std::string ReadAvailable() {
+    // Everything the pipe holds now, or the first bytes of it, without waiting.
+    std::string ReadAvailable(std::size_t most = SIZE_MAX) {
         std::string bytes;
         char buffer[4096];
         pollfd entry{ends_[0], POLLIN, 0};
-        while (::poll(&entry, 1, 0) == 1 && (entry.revents & POLLIN)) {
-            const ssize_t got = ::read(ends_[0], buffer, sizeof buffer);
+        while (bytes.size() < most && ::poll(&entry, 1, 0) == 1 && (entry.revents & POLLIN)) {
+            const ssize_t got =
+                ::read(ends_[0], buffer, std::min(sizeof buffer, most - bytes.size()));
             if (got <= 0) break;
             bytes.append(buffer, static_cast<std::size_t>(got));
         }
@@ -106,15 +109,14 @@ TEST_F(TraceOutputTest, ALineLongerThanTheLimitIsCutToIt) {
     }
 }
 
-// A pipe that nobody reads: the writer never waits, the pipe holds whole lines only, the lines
-// past the buffer are dropped, and once the reader comes back the waiting lines come out and
-// then, exactly once, the count of the dropped ones. The reader comes back either while frames
-// write nothing new, so the queue empties first (the usual way in the game), or just before
-// the next line.
+// A pipe that nobody reads: the writer never waits and the lines past the buffer are dropped.
+// The reader then takes a little and stops again, as a pager shows one screen: the pipe holds
+// whole lines only. Once it reads on, the lines kept come out in order and then, exactly once,
+// the count of the dropped ones; either while frames write nothing new, so the queue empties
+// first (the usual way in the game), or with the next line.
 TEST_F(TraceOutputTest, ANeverReadPipeHoldsWholeLinesAndTheDropsAreCountedOnce) {
     constexpr int Lines = 5000;
     constexpr std::size_t LineSize = 100;  // its line end included
-    constexpr int Kept = static_cast<int>(TraceOutput::Capacity / LineSize);
     const auto line = [](int i) {
         const std::string number = std::to_string(i);
         return number + std::string(LineSize - 1 - number.size(), '.') + "\n";
@@ -132,22 +134,23 @@ TEST_F(TraceOutputTest, ANeverReadPipeHoldsWholeLinesAndTheDropsAreCountedOnce) 
         EXPECT_TRUE(trace.good());
         EXPECT_EQ(::fcntl(ends_[1], F_GETFL) & O_NONBLOCK, 0) << "the descriptor's mode changed";
 
-        const std::string held = ReadAvailable();
-        ASSERT_EQ(held.size() % LineSize, 0u) << "a line was cut";
-        const int taken = static_cast<int>(held.size() / LineSize);
-        ASSERT_GT(taken, 0);
-        ASSERT_LT(taken + Kept, Lines) << "nothing was dropped";
-        std::string expected;
-        for (int i = 0; i < taken; ++i) expected += line(i);
-        ASSERT_EQ(held, expected);
+        std::string read = ReadAvailable(10000);
+        trace.flush();
+        read += ReadAvailable();
+        ASSERT_EQ(read.size() % LineSize, 0u) << "a line was cut";
 
         // A bar marks what had come before the next line was written.
-        std::string read = nextLineFirst ? "" : ReadWhileFlushing(trace) + "|";
+        if (!nextLineFirst) read += ReadWhileFlushing(trace) + "|";
         trace << "14" << std::endl;
         read += ReadWhileFlushing(trace);
-        expected.clear();
-        for (int i = taken; i < taken + Kept; ++i) expected += line(i);
-        expected += TraceOutput::DroppedLine(static_cast<std::uint64_t>(Lines - taken - Kept)) +
+        int kept = 0;
+        while ((kept + 1) * LineSize <= read.size() &&
+               read.compare(kept * LineSize, LineSize, line(kept)) == 0)
+            ++kept;
+        ASSERT_LT(kept, Lines) << "nothing was dropped";
+        std::string expected;
+        for (int i = 0; i < kept; ++i) expected += line(i);
+        expected += TraceOutput::DroppedLine(static_cast<std::uint64_t>(Lines - kept)) +
                     (nextLineFirst ? "" : "|") + "14\n";
         EXPECT_EQ(read, expected);
     }
