@@ -12,12 +12,14 @@
 #include "app/Version.h"
 #include "common/BuildSettings.h"
 #include "common/PositionMessage.h"
+#include "common/ProgramLine.h"
 #include "common/ViewSize.h"
 
 namespace ostrelvale {
 
 namespace {
 
+// The command as typed, which the usage and the hint to --help show.
 constexpr char Command[] = "ostrelvale";
 
 // A whole number from low to high, digits only.
@@ -82,7 +84,7 @@ std::string KeySetNames() {
 Options Options::Refused(const std::string& problem) {
     Options options;
     options.action_ = Action::Refuse;
-    options.complaint_ = std::string(Command) + ": " + problem + " (see '" + Command + " --help')";
+    options.complaint_ = ProgramLine::Of(problem + " (see '" + Command + " --help')");
     return options;
 }
 

@@ -4,7 +4,7 @@
 
 #include "app/Song.h"
 #include "app/SoundOutput.h"
-#include "common/BuildSettings.h"
+#include "common/ProgramLine.h"
 #include "common/ResourceGuard.h"
 
 namespace ostrelvale {
@@ -19,8 +19,7 @@ Program::Program(const NetSettings& net, const InputSettings& input, const Scree
         // Played once, never looped: when the song ends the game goes on in silence.
         if (OpenSong(*music_, songFile_, folder_)) music_->play();
     } else {
-        std::cerr << BuildSettings::ProgramName << ": " << silence << "; "
-                  << ResourceGuard::WithoutMusic << std::endl;
+        ProgramLine::Write(std::cerr, silence + "; " + std::string(ResourceGuard::WithoutMusic));
     }
 }
 
@@ -31,7 +30,9 @@ void Program::Run() {
             screen_.Handle(events_);  // F11 and a new window size, before the Scene reads keys
             scene.Update(window_, events_, screen_.Viewport());
             window_.display();  // waits as the frame limit requires
-            trace_.flush();     // lines that waited go out as soon as the output takes them
+            // Lines that waited go out as soon as the output takes them.
+            trace_.flush();
+            std::cerr.flush();
         }
     }
 }

@@ -2,11 +2,13 @@
 
 #include <SFML/Window/VideoMode.hpp>
 #include <algorithm>
+#include <string>
 
 #include "app/DisplayProbe.h"
 #include "app/Letterbox.h"
 #include "app/WindowIcon.h"
 #include "common/BuildSettings.h"
+#include "common/ProgramLine.h"
 #include "common/ViewSize.h"
 
 namespace ostrelvale {
@@ -37,9 +39,10 @@ void Screen::Open() {
     // size is taken at its word.
     if (screen.x > 0 && screen.y > 0 && scale > LargestScale(screen)) {
         scale = LargestScale(screen);
-        errors_ << BuildSettings::ProgramName << ": --scale " << settings_.scale
-                << " does not fit the " << screen.x << " x " << screen.y
-                << " screen; the window opens at --scale " << scale << std::endl;
+        ProgramLine::Write(errors_,
+                           "--scale " + std::to_string(settings_.scale) + " does not fit the " +
+                               std::to_string(screen.x) + " x " + std::to_string(screen.y) +
+                               " screen; the window opens at --scale " + std::to_string(scale));
     }
     windowSize_ = {scale * ViewWidth, scale * ViewHeight};
     Make(settings_.fullScreen && FullScreenOffered());
@@ -62,9 +65,9 @@ bool Screen::FullScreenOffered() {
     // falls back on the first listed mode, and with none listed crashes.
     const bool offered = display.HasRandR() && sf::VideoMode::getDesktopMode().isValid();
     if (!offered && !saidNoFullScreen_) {
-        errors_ << BuildSettings::ProgramName
-                << ": full screen is not available on this display; the game stays in its window"
-                << std::endl;
+        ProgramLine::Write(errors_,
+                           "full screen is not available on this display; the game stays in its "
+                           "window");
         saidNoFullScreen_ = true;
     }
     return offered;

@@ -3,49 +3,66 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
-#include "common/BuildSettings.h"
+#include "common/ProgramLine.h"
 
 namespace ostrelvale {
 
-TraceOutput::TraceOutput(int descriptor) : descriptor_(descriptor) {}
+namespace {
+
+constexpr char CutMark[] = "...";
+
+}  // namespace
+
+TraceOutput::TraceOutput(int descriptor, Names names) : descriptor_(descriptor), names_(names) {}
 
 TraceOutput::~TraceOutput() {
+    const std::lock_guard<std::mutex> lock(mutex_);
     Drain();
 }
 
-std::string TraceOutput::DroppedLine(std::uint64_t count) {
-    return std::string(BuildSettings::ProgramName) + ": " + std::to_string(count) +
-           (count == 1 ? " trace line" : " trace lines") +
-           " dropped while standard output took nothing\n";
+std::string TraceOutput::DroppedLine(std::uint64_t count, Names names) {
+    return ProgramLine::Of(std::to_string(count) + " " + names.line + (count == 1 ? "" : "s") +
+                           " dropped while " + names.output + " took nothing") +
+           '\n';
 }
 
 TraceOutput::int_type TraceOutput::overflow(int_type c) {
+    const std::lock_guard<std::mutex> lock(mutex_);
     if (!traits_type::eq_int_type(c, traits_type::eof())) Put(traits_type::to_char_type(c));
     return traits_type::not_eof(c);
 }
 
 std::streamsize TraceOutput::xsputn(const char* text, std::streamsize count) {
+    const std::lock_guard<std::mutex> lock(mutex_);
     for (std::streamsize i = 0; i < count; ++i) Put(text[i]);
     return count;
 }
 
 int TraceOutput::sync() {
+    const std::lock_guard<std::mutex> lock(mutex_);
     Drain();
     return 0;  // a line the output could not take is not the stream's failure
 }
 
 void TraceOutput::Put(char c) {
-    line_ += c;
-    if (c != '\n') return;
+    if (c != '\n') {
+        // One byte past the limit tells a line that must be cut from one that just fits.
+        if (line_.size() < LineLimit) line_ += c;
+        return;
+    }
+    if (line_.size() == LineLimit) {
+        line_.resize(LineLimit - 1 - (sizeof CutMark - 1));
+        line_ += CutMark;
+    }
+    line_ += '\n';
     Keep(line_);
     line_.clear();
 }
 
 void TraceOutput::Keep(const std::string& line) {
-    const std::string notice = dropped_ > 0 ? DroppedLine(dropped_) : std::string();
+    const std::string notice = dropped_ > 0 ? DroppedLine(dropped_, names_) : std::string();
     if (waiting_.size() + notice.size() + line.size() > Capacity) {
         ++dropped_;
         return;
@@ -64,20 +81,27 @@ void TraceOutput::Drain() {
             dropped_ = 0;
             return;
         }
-        const ssize_t written =
-            ::write(descriptor_, waiting_.data(), std::min(waiting_.size(), WriteSize));
+        const ssize_t written = ::write(descriptor_, waiting_.data(), NextWrite());
         if (written < 0) {
             if (errno == EAGAIN || errno == EINTR) return;
             waiting_.clear();
             dropped_ = 0;
             return;
         }
+        // A write cut short by a signal or a full disk leaves the rest of its line first in
+        // line, so the line is still whole in the output.
         waiting_.erase(0, static_cast<std::size_t>(written));
         if (waiting_.empty() && dropped_ > 0) {
-            waiting_ = DroppedLine(dropped_);
+            waiting_ = DroppedLine(dropped_, names_);
             dropped_ = 0;
         }
     }
+}
+
+std::size_t TraceOutput::NextWrite() const {
+    // What waits ends with a line end: the lines that fit in one write, or the first alone.
+    const std::size_t end = waiting_.rfind('\n', WriteSize - 1);
+    return (end != std::string::npos ? end : waiting_.find('\n')) + 1;
 }
 
 }  // namespace ostrelvale

@@ -3,12 +3,15 @@
 #include <memory>
 
 #include "app/DisplayProbe.h"
+#include "app/ErrorOutput.h"
 #include "app/Options.h"
 #include "app/Program.h"
-#include "common/BuildSettings.h"
+#include "common/ProgramLine.h"
 
 int main(int argc, char* argv[]) {
     using ostrelvale::Options;
+    // Made first and gone last, so that every line on standard error goes through it.
+    const ostrelvale::ErrorOutput errors;
     // The command line is read before the display is looked for: help, the version and a
     // wrong argument need no display.
     const Options options = Options::Parse(argc, argv);
@@ -30,9 +33,9 @@ int main(int argc, char* argv[]) {
     std::signal(SIGPIPE, SIG_IGN);
     auto probe = std::make_unique<ostrelvale::DisplayProbe>();
     if (!probe->Reachable()) {
-        std::cerr << ostrelvale::BuildSettings::ProgramName
-                  << " needs a graphical display: DISPLAY is not set or cannot be opened."
-                  << std::endl;
+        ostrelvale::ProgramLine::Write(
+            std::cerr,
+            "the game needs a graphical display: DISPLAY is not set or cannot be opened.");
         return 1;
     }
     ostrelvale::Program program(options.Net(), options.Input(), options.Screen());

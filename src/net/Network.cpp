@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/BuildSettings.h"
+#include "common/ProgramLine.h"
 
 namespace ostrelvale {
 
@@ -143,9 +143,9 @@ bool Network::Serve(std::int32_t keyInput, WaitWatch& watch) {
     // instead of waiting in the backlog for a record that never comes.
     const bool listening = listener_.Listen(settings_.port) == sf::Socket::Done;
     if (!listening)
-        failures_.Fail(keyInput, std::string(BuildSettings::ProgramName) +
-                                     ": cannot listen on port " + std::to_string(settings_.port) +
-                                     ": " + std::strerror(listener_.Error()));
+        failures_.Fail(keyInput,
+                       ProgramLine::Of("cannot listen on port " + std::to_string(settings_.port) +
+                                       ": " + std::strerror(listener_.Error())));
     const bool accepted = listening && Accept(watch);
     listener_.close();
     heardPeer_ = false;

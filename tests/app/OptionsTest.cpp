@@ -173,7 +173,7 @@ TEST(Options, RefusalIsOneLineWithAHint) {
     const Options options = Parse({"--port", "70000"});
     ASSERT_EQ(options.What(), Action::Refuse);
     EXPECT_EQ(options.Complaint(),
-              "ostrelvale: port '70000' is not a whole number from 1 to 65535 (see 'ostrelvale "
+              "Ostrelvale: port '70000' is not a whole number from 1 to 65535 (see 'ostrelvale "
               "--help')");
 }
 

@@ -70,6 +70,18 @@ start_game_in() {
     printf -v "GAME_PID_$name" '%s' "$!"
 }
 
+# unread_pipe FILE [BYTES]: makes FILE a named pipe that this script holds open and never
+# reads, as a pager left unscrolled; with BYTES it holds only that much (a page at least). A
+# copy started with an output there (start_game's NAME.out or NAME.err) soon finds it full.
+unread_pipe() {
+    local _fd
+    mkfifo "$1"
+    exec {_fd}<>"$1"
+    [ -z "${2:-}" ] || perl -e 'open(my $p, "+<", $ARGV[0]) or die "$!\n";
+        fcntl($p, 1031, $ARGV[1] + 0) or die "$!\n"' "$1" "$2" || # F_SETPIPE_SZ
+        fail "could not make $1 hold $2 bytes"
+}
+
 # find_window VAR DISPLAY: waits for the game's window, gives it the keyboard focus (xdotool
 # types into the focused window) and stores its id in VAR.
 find_window() {

@@ -3,10 +3,15 @@
 # error holds at most two lines over five seconds (ours, and the window library's notice that
 # Xvfb has no vertical sync), the hero walks, and a close ends the game with status 0. OpenAL
 # Soft is sent to outputs that cannot be opened: its wave writer aimed into a folder that does
-# not exist, and a driver it does not have.
+# not exist, whose reason the line carries whole, and a driver it does not have, which gives
+# none.
 . "$(dirname "$0")/lib.sh"
 
 outputs=(wave none)
+# How the library's reason starts and ends in the line: from its error mark to the file named
+# and why it cannot be opened.
+declare -A reason_start=([wave]=" (AL lib: (EE) " [none]="")
+declare -A reason_end=([wave]="'$WORK/missing/out.wav': No such file or directory)" [none]="")
 declare -A display window
 work_dir dir
 start=$dir/$RESOURCE_FOLDER/$START_SCREEN
@@ -33,8 +38,11 @@ for output in "${outputs[@]}"; do
     err=$WORK/$output.err
     [ "$(wc -l <"$err")" -le 2 ] ||
         fail "$output: $(wc -l <"$err") lines on standard error, from: $(head -n 5 "$err")"
-    grep -q "no sound device can be opened.*; the game plays without music$" "$err" ||
+    line=$(grep "; the game plays without music$" "$err") ||
         fail "$output: no line saying the game plays without music: $(cat "$err")"
+    begins="Ostrelvale: no sound device can be opened${reason_start[$output]}"
+    ends="${reason_end[$output]}; the game plays without music"
+    [[ $line == "$begins"*"$ends" ]] || fail "$output: the library's reason is not whole in: $line"
     pid=GAME_PID_$output
     close_window "${display[$output]}" "${window[$output]}" "${!pid}"
 done

@@ -8,12 +8,8 @@
 
 start_display display
 work_dir dir
-mkfifo "$WORK/stdout.pipe"
-# Held open for reading by this script, which never reads it.
-exec 3<>"$WORK/stdout.pipe"
-(cd "$dir" && DISPLAY=$display exec "$GAME" >"$WORK/stdout.pipe" 2>"$WORK/game.err") &
-game=$!
-PIDS+=("$game")
+unread_pipe "$WORK/game.out"
+start_game game "$display" "$dir"
 find_window window "$display"
 tap "$display" s # the game waits for a client
 
@@ -27,5 +23,5 @@ wait_for 40 "ten seconds of frames (300) with the peer" frames_past 300
 
 tap "$display" a
 wait_for 10 "the connection to end after A" gone "$peer"
-close_window "$display" "$window" "$game"
+close_window "$display" "$window" "$GAME_PID_game"
 echo PASS
