@@ -4,9 +4,14 @@
 
 namespace ostrelvale {
 
-GameFlow::GameFlow(sf::RenderWindow& window, const ImageSet& images, const ResourceFolder& folder,
+GameFlow::GameFlow(sf::RenderWindow& window, const ImageSet& images, ResourceStore& resources,
                    std::ostream& trace, const NetSettings& net, const InputSettings& input)
-    : window_(window), images_(images), folder_(folder), trace_(trace), net_(net), input_(input) {}
+    : window_(window),
+      images_(images),
+      resources_(resources),
+      trace_(trace),
+      net_(net),
+      input_(input) {}
 
 void GameFlow::StartScene(LevelId level) {
     scene_.reset();  // its connection ends before the next Scene begins
@@ -26,7 +31,7 @@ void GameFlow::Run(const Frame& frame) {
         return;
     }
     StartScene(door->opens);
-    if (door->console) scene_->EnableConsole(images_, folder_);
+    if (door->console) scene_->EnableConsole(images_, resources_);
     RunFrameLoop(window_, runFrame);
 }
 

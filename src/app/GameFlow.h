@@ -5,8 +5,8 @@
 #include <memory>
 #include <ostream>
 
-#include "common/ResourceFolder.h"
 #include "net/NetSettings.h"
+#include "resources/ResourceStore.h"
 #include "scene/ImageSet.h"
 #include "scene/InputSettings.h"
 #include "scene/Scene.h"
@@ -18,7 +18,7 @@ namespace ostrelvale {
 // (Doors); a door with no row there, or any other way out, ends the game. Owns the current Scene;
 // every Scene draws on the window, takes its pictures from the images, writes its trace lines to
 // the trace, connects with the network settings and reads its walking keys as the input settings
-// say; the console takes its font from the folder. The window, the images, the folder and the
+// say; the console takes its font from the store. The window, the images, the store and the
 // trace must outlive the flow.
 class GameFlow {
 public:
@@ -26,7 +26,7 @@ public:
     // tests script the events.
     using Frame = std::function<void(Scene&)>;
 
-    GameFlow(sf::RenderWindow& window, const ImageSet& images, const ResourceFolder& folder,
+    GameFlow(sf::RenderWindow& window, const ImageSet& images, ResourceStore& resources,
              std::ostream& trace, const NetSettings& net = NetSettings{},
              const InputSettings& input = InputSettings{});
     GameFlow(const GameFlow&) = delete;
@@ -43,7 +43,7 @@ private:
 
     sf::RenderWindow& window_;
     const ImageSet& images_;
-    const ResourceFolder& folder_;
+    ResourceStore& resources_;
     std::ostream& trace_;
     NetSettings net_;
     InputSettings input_;

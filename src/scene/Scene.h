@@ -37,8 +37,8 @@ public:
     void LoadLevel(sf::RenderTarget& target, const ImageSet& images, LevelId level);
     // The door code under the hero (above 90), else 0.
     TileCode ExitTile() const;
-    // The console's font comes from the folder.
-    void EnableConsole(const ImageSet& images, const ResourceFolder& folder);
+    // The console's font comes from the store.
+    void EnableConsole(const ImageSet& images, ResourceStore& resources);
 
     // One frame, drawing included; the caller displays. The camera is set on the target once
     // it has followed the hero, keeping the viewport of the target's view. The game takes the

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <random>
 
-#include "common/ResourceGuard.h"
+#include "resources/ResourceGuard.h"
 
 namespace spoiled {
 

@@ -1,4 +1,4 @@
-#include "common/PngPicture.h"
+#include "resources/PngPicture.h"
 
 #include <png.h>
 
