@@ -64,6 +64,10 @@ const Case Cases[] = {
      "a PNG file whose image data holds less than its declared picture"},
     {"png-long-data", "calvessa.png",
      "a PNG file whose image data holds more than its declared picture"},
+    // Rows of the largest size followed by data inflating to 48 GiB: refused as soon as the
+    // data goes past the last row, long before the time limit, which inflating it all exceeds.
+    {"png-bomb-4096", "home.png",
+     "a PNG file whose image data holds more than its declared picture"},
     {"png-16bit-interlaced", "start_screen.png", "", PngPicture::MaxSide},
     // The font.
     {"missing", "BKANT.TTF", "no such file"},
