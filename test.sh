@@ -37,16 +37,17 @@ ctest --preset normal || status=1
 # of its own still live, which LeakSanitizer cannot name to suppress, so the leak check is left
 # to the fuzzer, which draws nothing.
 ctest --preset asan || status=1
-# fuzz TARGET CORPUS MAX_LEN: a bounded run of a fuzz target from a copy of its seed corpus.
+# fuzz TARGET CORPUS MAX_LEN: a bounded run of a fuzz target from a copy of its seed corpus
+# (a folder under tests/).
 fuzz() {
-    cp -r "$ROOT/tests/common/$2" "$scratch/$2"
-    "$ROOT/build-fuzz/tests/$1" -runs=1000000 -max_len="$3" "$scratch/$2" \
+    cp -r "$ROOT/tests/$2" "$scratch/${2##*/}"
+    "$ROOT/build-fuzz/tests/$1" -runs=1000000 -max_len="$3" "$scratch/${2##*/}" \
         >"$scratch/$1.log" 2>&1 && grep -h '^Done' "$scratch/$1.log" ||
         { tail -n 30 "$scratch/$1.log"; status=1; }
 }
-fuzz position_message_fuzz fuzz-corpus 256
+fuzz position_message_fuzz common/fuzz-corpus 256
 # The resource guard: picture, font and song headers (the first byte picks the kind).
-fuzz resource_guard_fuzz guard-corpus 512
+fuzz resource_guard_fuzz resources/guard-corpus 512
 
 [ $status -eq 0 ] && echo "All tests passed." || echo "Some tests failed."
 exit $status

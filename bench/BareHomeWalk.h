@@ -13,9 +13,9 @@
 #include <string>
 
 #include "HomeWalk.h"
-#include "common/ResourceFiles.h"
-#include "common/ResourceFolder.h"
 #include "common/ViewSize.h"
+#include "resources/ResourceFiles.h"
+#include "resources/ResourceFolder.h"
 
 namespace ostrelvale::bench {
 

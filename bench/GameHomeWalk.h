@@ -4,12 +4,13 @@
 // sent the scripted walk's keys. Each frame is the Scene's update with drawing, then the display.
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <iostream>
 #include <optional>
 #include <sstream>
 
 #include "HomeWalk.h"
 #include "common/MoveState.h"
-#include "common/ResourceFolder.h"
+#include "resources/ResourceStore.h"
 #include "scene/ImageSet.h"
 #include "scene/Scene.h"
 
@@ -18,7 +19,8 @@ namespace ostrelvale::bench {
 class GameHomeWalk {
 public:
     explicit GameHomeWalk(sf::RenderWindow& window) : window_(window), events_(window) {
-        images_.Load(ResourceFolder::OfThisRun());
+        ResourceStore resources(ResourceFolder::OfThisRun(), std::cerr);
+        images_.Load(resources);
         CurrentMoveState = 0;
         scene_.emplace(images_, trace_);
         scene_->LoadLevel(window, images_, Home.id);

@@ -22,9 +22,9 @@
 #include "ChildRun.h"
 #include "GameHomeWalk.h"
 #include "HomeWalk.h"
-#include "common/ResourceFiles.h"
-#include "common/ResourceFolder.h"
 #include "map/Levels.h"
+#include "resources/ResourceFiles.h"
+#include "resources/ResourceFolder.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "MapPainter.h"
 #include "SongComposer.h"
 #include "SpritePainter.h"
-#include "common/ResourceFiles.h"
 #include "map/Levels.h"
+#include "resources/ResourceFiles.h"
 
 namespace ostrelvale {
 

@@ -3,7 +3,7 @@
 #include <SFML/Graphics/Color.hpp>
 
 #include "PixelCanvas.h"
-#include "common/ResourceFiles.h"
+#include "resources/ResourceFiles.h"
 
 namespace ostrelvale {
 

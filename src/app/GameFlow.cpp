@@ -2,9 +2,14 @@
 
 namespace ostrelvale {
 
-GameFlow::GameFlow(sf::RenderWindow& window, const ImageSet& images, const ResourceFolder& folder,
+GameFlow::GameFlow(sf::RenderWindow& window, const ImageSet& images, ResourceStore& resources,
                    std::ostream& trace, const NetSettings& net, const InputSettings& input)
-    : window_(window), images_(images), folder_(folder), trace_(trace), net_(net), input_(input) {}
+    : window_(window),
+      images_(images),
+      resources_(resources),
+      trace_(trace),
+      net_(net),
+      input_(input) {}
 
 bool GameFlow::NextPhase() {
     if (!level_) {
@@ -29,7 +34,7 @@ void GameFlow::StartScene(const Level& level, bool console) {
     scene_.reset();  // its connection ends before the next Scene begins
     scene_ = std::make_unique<Scene>(images_, trace_, net_, input_);
     scene_->LoadLevel(window_, images_, level.id);
-    if (console) scene_->EnableConsole(images_, folder_);
+    if (console) scene_->EnableConsole(images_, resources_);
     level_ = &level;
 }
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <ostream>
 
-#include "common/ResourceFolder.h"
 #include "map/Levels.h"
 #include "net/NetSettings.h"
+#include "resources/ResourceStore.h"
 #include "scene/ImageSet.h"
 #include "scene/InputSettings.h"
 #include "scene/Scene.h"
@@ -20,11 +20,11 @@ namespace ostrelvale {
 //
 // Owns the current Scene; every Scene draws on the window, takes its pictures from the images,
 // writes its trace lines to the trace, connects with the network settings and reads its walking
-// keys as the input settings say; the console takes its font from the folder. The window, the
-// images, the folder and the trace must outlive the flow.
+// keys as the input settings say; the console takes its font from the store. The window, the
+// images, the store and the trace must outlive the flow.
 class GameFlow {
 public:
-    GameFlow(sf::RenderWindow& window, const ImageSet& images, const ResourceFolder& folder,
+    GameFlow(sf::RenderWindow& window, const ImageSet& images, ResourceStore& resources,
              std::ostream& trace, const NetSettings& net = NetSettings{},
              const InputSettings& input = InputSettings{});
     GameFlow(const GameFlow&) = delete;
@@ -48,7 +48,7 @@ private:
 
     sf::RenderWindow& window_;
     const ImageSet& images_;
-    const ResourceFolder& folder_;
+    ResourceStore& resources_;
     std::ostream& trace_;
     NetSettings net_;
     InputSettings input_;

@@ -5,19 +5,19 @@
 #include "app/Song.h"
 #include "app/SoundOutput.h"
 #include "common/ProgramLine.h"
-#include "common/ResourceGuard.h"
+#include "resources/ResourceGuard.h"
 
 namespace ostrelvale {
 
 Program::Program(const NetSettings& net, const InputSettings& input, const ScreenSettings& screen)
-    : screen_(window_, screen, std::cerr), flow_(window_, images_, folder_, trace_, net, input) {
+    : screen_(window_, screen, std::cerr), flow_(window_, images_, resources_, trace_, net, input) {
     screen_.Open();
-    images_.Load(folder_);
+    images_.Load(resources_);
     const std::string silence = SoundOutput::Problem();
     if (silence.empty()) {
         music_.emplace();
         // Played once, never looped: when the song ends the game goes on in silence.
-        if (OpenSong(*music_, songFile_, folder_)) music_->play();
+        if (OpenSong(*music_, resources_)) music_->play();
     } else {
         ProgramLine::Write(std::cerr, silence + "; " + std::string(ResourceGuard::WithoutMusic));
     }

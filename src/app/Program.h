@@ -4,6 +4,7 @@
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -13,8 +14,8 @@
 #include "app/ScreenEvents.h"
 #include "app/ScreenSettings.h"
 #include "app/TraceOutput.h"
-#include "common/ResourceFolder.h"
 #include "net/NetSettings.h"
+#include "resources/ResourceStore.h"
 #include "scene/ImageSet.h"
 #include "scene/InputSettings.h"
 
@@ -34,14 +35,13 @@ public:
 
 private:
     // Declared in reverse order of destruction: the flow with its Scene, trace, music, images,
-    // events, the screen that makes the window, the window. The resource folder is found once,
-    // before anything loads from it.
-    ResourceFolder folder_ = ResourceFolder::OfThisRun();
+    // events, the screen that makes the window, the window. The resources come first: the music
+    // and the console's font read from the bytes they keep.
+    ResourceStore resources_{ResourceFolder::OfThisRun(), std::cerr};
     sf::RenderWindow window_;
     Screen screen_;
     ScreenEvents events_{window_};
     ImageSet images_;
-    std::string songFile_;  // the song's bytes, which the music streams from
     // Made only when the machine can play sound: making it opens the sound output.
     std::optional<sf::Music> music_;
     // The trace lines on standard output, which a frame never waits for.

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "common/ResourceFiles.h"
 #include "common/TileCodes.h"
 #include "map/LevelLayout.h"
+#include "resources/ResourceFiles.h"
 
 namespace ostrelvale {
 

@@ -1,11 +1,10 @@
 #include "net/Console.h"
 
 #include <SFML/Graphics/View.hpp>
-#include <utility>
 
 #include "common/KeyCodes.h"
-#include "common/ResourceFiles.h"
-#include "common/ResourceGuard.h"
+#include "resources/ResourceFiles.h"
+#include "resources/ResourceGuard.h"
 
 namespace ostrelvale {
 
@@ -15,18 +14,14 @@ constexpr float TextIndent = 10.f;
 
 }  // namespace
 
-void Console::Open(const sf::Texture& background, const ResourceFolder& folder) {
+void Console::Open(const sf::Texture& background, ResourceStore& resources) {
     background_.setTexture(background);
     visible_ = true;
     // A refused font or one the library cannot read is reported; the text then shows nothing
     // and we go on.
-    const std::string path = folder.PathOf(FontFile);
-    std::string file;
-    if (ResourceGuard::Admit(path, ResourceKind::Font, file)) {
-        font_ = sf::Font();  // lets go of any bytes an earlier font was read from
-        fontFile_ = std::move(file);
-        if (!font_.loadFromMemory(fontFile_.data(), fontFile_.size()))
-            ResourceGuard::Refuse(path, ResourceGuard::LibraryFailed);
+    if (const std::string* file = resources.Bytes(FontFile)) {
+        if (!font_.loadFromMemory(file->data(), file->size()))
+            resources.Refuse(FontFile, ResourceGuard::LibraryFailed);
     }
     ShowLine(HelpLine);
 }

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/ResourceFolder.h"
+#include "resources/ResourceStore.h"
 
 namespace ostrelvale {
 
@@ -27,8 +27,10 @@ public:
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
-    // Shows the panel on the background, its text in the font from the folder.
-    void Open(const sf::Texture& background, const ResourceFolder& folder);
+    // Shows the panel on the background, its text in the font from the store, which must
+    // outlive the console: the font draws its glyphs from the bytes the store keeps, so a
+    // change to the file on disk never reaches the game.
+    void Open(const sf::Texture& background, ResourceStore& resources);
     void Update(const sf::RenderTarget& target, std::int32_t keyInput);
     void Draw(sf::RenderTarget& target) const;
 
@@ -43,9 +45,6 @@ private:
     bool visible_ = false;
     const char* line_ = nullptr;  // the line the text shows
     sf::Sprite background_;
-    // The font file's bytes, read once: the library draws glyphs from them as it needs them,
-    // so they outlive the font, and a change to the file on disk never reaches the game.
-    std::string fontFile_;
     sf::Font font_;
     sf::Text text_;
 };

@@ -1,7 +1,7 @@
 #include "scene/ImageSet.h"
 
-#include "common/PngPicture.h"
-#include "common/ResourceGuard.h"
+#include "resources/PngPicture.h"
+#include "resources/ResourceGuard.h"
 
 namespace ostrelvale {
 
@@ -9,23 +9,25 @@ namespace {
 
 // Decoded by our own bounded decoder from the bytes read once, then handed to the texture as
 // pixels: an sf::Image in between would hold a second copy of them.
-void LoadPicture(sf::Texture& texture, const std::string& path) {
-    std::string file;
-    if (!ResourceGuard::Admit(path, ResourceKind::Picture, file)) return;
+void LoadPicture(sf::Texture& texture, ResourceStore& resources, std::string_view name) {
+    const std::string* file = resources.Bytes(name);
+    if (file == nullptr) return;
     PngPicture picture;
-    const std::string reason = picture.Decode(file);
-    file = {};
-    if (!reason.empty()) return ResourceGuard::Refuse(path, reason);
-    if (!texture.create(picture.Width(), picture.Height()))
-        return ResourceGuard::Refuse(path, ResourceGuard::LibraryFailed);
-    texture.update(picture.Pixels().data());
+    const std::string reason = picture.Decode(*file);
+    if (!reason.empty())
+        resources.Refuse(name, reason);
+    else if (!texture.create(picture.Width(), picture.Height()))
+        resources.Refuse(name, ResourceGuard::LibraryFailed);
+    else
+        texture.update(picture.Pixels().data());
+    resources.Release(name);
 }
 
 }  // namespace
 
-void ImageSet::Load(const ResourceFolder& folder) {
+void ImageSet::Load(ResourceStore& resources) {
     for (std::size_t i = 0; i < images_.size(); ++i)
-        LoadPicture(images_[i], folder.PathOf(PictureFiles[i]));
+        LoadPicture(images_[i], resources, PictureFiles[i]);
 }
 
 }  // namespace ostrelvale

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/ResourceFiles.h"
+#include "resources/ResourceFiles.h"
 #include "scene/ImageSet.h"
 #include "scene/PlayerWatch.h"
 
@@ -51,8 +51,8 @@ TileCode Scene::ExitTile() const {
     return code >= FirstExitCode ? code : 0;
 }
 
-void Scene::EnableConsole(const ImageSet& images, const ResourceFolder& folder) {
-    console_.Open(images[Picture::ConsoleBackground], folder);
+void Scene::EnableConsole(const ImageSet& images, ResourceStore& resources) {
+    console_.Open(images[Picture::ConsoleBackground], resources);
 }
 
 void Scene::Update(sf::RenderTarget& target, EventQueue& events, const sf::FloatRect& viewport) {

@@ -38,8 +38,8 @@ public:
     LevelId Shown() const { return level_; }
     // The door code under the hero (above 90), else 0.
     TileCode ExitTile() const;
-    // The console's font comes from the folder.
-    void EnableConsole(const ImageSet& images, const ResourceFolder& folder);
+    // The console's font comes from the store.
+    void EnableConsole(const ImageSet& images, ResourceStore& resources);
 
     // One frame, drawing included; the caller displays. Once it has followed the hero the
     // camera becomes the target's view, shown in the viewport it is handed (the window's

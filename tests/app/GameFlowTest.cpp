@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sstream>
 
 #include "app/GameFlow.h"
@@ -72,8 +73,8 @@ protected:
 
     sf::RenderWindow window_{sf::VideoMode(ViewWidth, ViewHeight), "Ostrelvale game flow"};
     std::ostringstream trace_;
-    const ResourceFolder folder_ = ResourceFolder::OfThisRun();
-    GameFlow flow_{window_, GameImages(), folder_, trace_};
+    ResourceStore resources_{ResourceFolder::OfThisRun(), std::cerr};
+    GameFlow flow_{window_, GameImages(), resources_, trace_};
     const Scene* scene_ = nullptr;
     int startFrames_ = 0;
     int homeFrames_ = 0;

@@ -1,7 +1,8 @@
 // Spoiled resource files run through the real loading code: the pictures through ImageSet,
-// the font through the network console, the song through the program's song opening. Each is
-// refused with one line of ours on standard error, and the library never sees it; a picture
-// is decoded within a bound, whatever its data inflates to.
+// the font through the network console, the song through the program's song opening, each
+// taking its bytes from a resource store. Each is refused with one line of ours on the store's
+// error stream (standard error in the game), and the library never sees it; a picture is
+// decoded within a bound, whatever its data inflates to.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,14 +13,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/Song.h"
-#include "common/PngPicture.h"
-#include "common/ResourceFiles.h"
-#include "common/ResourceFolder.h"
-#include "common/ResourceGuard.h"
 #include "net/Console.h"
+#include "resources/PngPicture.h"
+#include "resources/ResourceFiles.h"
+#include "resources/ResourceFolder.h"
+#include "resources/ResourceGuard.h"
+#include "resources/ResourceStore.h"
 #include "scene/ImageSet.h"
 #include "support/SpoiledFiles.h"
 #include "support/TestWindow.h"
@@ -60,6 +63,10 @@ const Case Cases[] = {
     {"png-short-data", "tebrin.png",
      "a PNG file whose image data holds less than its declared picture"},
     {"png-long-data", "calvessa.png",
+     "a PNG file whose image data holds more than its declared picture"},
+    // Rows of the largest size followed by data inflating to 48 GiB: refused as soon as the
+    // data goes past the last row, long before the time limit, which inflating it all exceeds.
+    {"png-bomb-4096", "home.png",
      "a PNG file whose image data holds more than its declared picture"},
     {"png-16bit-interlaced", "start_screen.png", "", PngPicture::MaxSide},
     // The font.
@@ -159,8 +166,8 @@ protected:
         fs::remove_all(scratch_, ignored);
     }
 
-    // What the loading code wrote on standard error must be the refusal line alone, or
-    // nothing for a file the game takes.
+    // What the loading code wrote on the store's error stream must be the refusal line alone,
+    // or nothing for a file the game takes; nothing goes to standard error of itself.
     void ExpectRefusal(const std::string& errors) const {
         const Case& c = GetParam();
         if (c.reason.empty()) {
@@ -182,20 +189,23 @@ protected:
 
 TEST_P(SpoiledResource, IsRefusedWithOneLineAndLoadsNothing) {
     const Case& c = GetParam();
+    std::ostringstream errors;
+    ResourceStore resources(ResourceFolder::OfThisRun(), errors);
     if (c.file == FontFile) {
         const sf::Texture background = BlankPicture(8, 8);
         Console console;
         ::testing::internal::CaptureStderr();
-        console.Open(background, ResourceFolder::OfThisRun());
-        ExpectRefusal(::testing::internal::GetCapturedStderr());
+        console.Open(background, resources);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        ExpectRefusal(errors.str());
         EXPECT_TRUE(console.IsOpen());
         EXPECT_EQ(console.Text().getFont()->getInfo().family.empty(), !c.reason.empty());
     } else if (c.file == SongFile) {
-        std::string file;
         sf::Music music;
         ::testing::internal::CaptureStderr();
-        const bool opened = OpenSong(music, file, ResourceFolder::OfThisRun());
-        ExpectRefusal(::testing::internal::GetCapturedStderr());
+        const bool opened = OpenSong(music, resources);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        ExpectRefusal(errors.str());
         EXPECT_EQ(opened, c.reason.empty());
     } else {
         // Whatever a PNG file holds, decoding it takes about its own bytes and 4 bytes for
@@ -212,8 +222,9 @@ TEST_P(SpoiledResource, IsRefusedWithOneLineAndLoadsNothing) {
         }
         ImageSet images;
         ::testing::internal::CaptureStderr();
-        images.Load(ResourceFolder::OfThisRun());
-        ExpectRefusal(::testing::internal::GetCapturedStderr());
+        images.Load(resources);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        ExpectRefusal(errors.str());
         for (std::size_t i = 0; i < PictureCount; ++i) {
             const sf::Vector2u size = images[static_cast<Picture>(i)].getSize();
             if (PictureFiles[i] != c.file)

@@ -14,19 +14,22 @@ namespace fs = std::filesystem;
 // The rooms of src/ and the rooms each may include from: only its own and those below it.
 const std::map<std::string, std::set<std::string>> Allowed = {
     {"common", {"common"}},
-    {"map", {"map", "common"}},
-    {"character", {"character", "common"}},
-    {"net", {"net", "common"}},
-    {"scene", {"scene", "map", "character", "net", "common"}},
-    {"app", {"app", "scene", "map", "character", "net", "common"}},
+    {"resources", {"resources", "common"}},
+    {"map", {"map", "resources", "common"}},
+    {"character", {"character", "resources", "common"}},
+    {"net", {"net", "resources", "common"}},
+    {"scene", {"scene", "map", "character", "net", "resources", "common"}},
+    {"app", {"app", "scene", "map", "character", "net", "resources", "common"}},
 };
 
 TEST(Rooms, IncludesRunOnlyDownward) {
     const std::regex include(R"re(^\s*#\s*include\s*"([a-z]+)/)re");
     int checked = 0;
+    std::set<std::string> rooms;
     for (const fs::directory_entry& room : fs::directory_iterator(SOURCE_ROOT)) {
         if (!room.is_directory()) continue;
         const std::string name = room.path().filename().string();
+        rooms.insert(name);
         const auto allowed = Allowed.find(name);
         ASSERT_NE(allowed, Allowed.end()) << "a room without a place in the order: " << name;
         for (const fs::directory_entry& file : fs::recursive_directory_iterator(room)) {
@@ -42,6 +45,7 @@ TEST(Rooms, IncludesRunOnlyDownward) {
         }
     }
     EXPECT_GT(checked, 20) << "found too few includes: is SOURCE_ROOT right?";
+    for (const auto& [name, below] : Allowed) EXPECT_TRUE(rooms.count(name)) << "no room " << name;
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 # Spoiled resource files that used to crash, hang or balloon the game (a folder or a FIFO as the
 # song, a FLAC or WAV file under its name, an Ogg file declaring an absurd rate, a JPEG or a
 # PNG declaring 16384 x 16384 under a picture's name, ...) are refused, each with one line of
-# ours naming it; the libraries never see them, and the game runs and closes cleanly.
+# ours naming it; the libraries never see them, and the game runs and closes cleanly. Pictures
+# whose data inflates to 48 GiB past their 4096 x 4096 rows are refused without inflating it:
+# inflating it all would keep the window from showing within the time limit.
 . "$(dirname "$0")/lib.sh"
 : "${SPOIL:?}"
 
@@ -54,6 +56,9 @@ run_spoiled wav \
 run_spoiled rate \
     "song.ogg|ogg-absurd-rate|an Ogg Vorbis file declaring 1 channel at 4294967280 Hz (the game plays 1 to 8 channels at 8000 to 192000 Hz); the game plays without music" \
     "console.png|empty|an empty file"
+run_spoiled inflating \
+    "home.png|png-bomb-4096|a PNG file whose image data holds more than its declared picture" \
+    "tebrin.png|png-bomb-4096|a PNG file whose image data holds more than its declared picture"
 run_spoiled fifo \
     "song.ogg|fifo|not a regular file; the game plays without music" \
     "home.png|folder|a folder, not a file"

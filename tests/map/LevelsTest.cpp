@@ -3,9 +3,9 @@
 #include <SFML/Graphics/Image.hpp>
 #include <set>
 
-#include "common/ResourceFolder.h"
 #include "map/Levels.h"
 #include "map/TileMap.h"
+#include "resources/ResourceFolder.h"
 #include "support/TestWindow.h"
 
 namespace {

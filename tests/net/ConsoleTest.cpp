@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <iostream>
 
 #include "common/KeyCodes.h"
 #include "net/Console.h"
@@ -19,6 +20,7 @@ protected:
     std::string Line() const { return console_.Text().getString().toAnsiString(); }
 
     sf::Texture background_ = BlankPicture(640, 28);
+    ResourceStore resources_{ResourceFolder::OfThisRun(), std::cerr};
     Console console_;
 };
 
@@ -40,7 +42,7 @@ TEST_F(ConsoleTest, ClosedConsoleIgnoresKeysAndDrawsNothing) {
 }
 
 TEST_F(ConsoleTest, OpensOnTheKeyHelpInWhiteAtSizeTwenty) {
-    console_.Open(background_, ResourceFolder::OfThisRun());
+    console_.Open(background_, resources_);
     EXPECT_TRUE(console_.IsOpen());
     EXPECT_EQ(Line(), "Network::    c : client   s : serveur  a : arret");
     EXPECT_EQ(console_.Text().getCharacterSize(), 20u);
@@ -50,7 +52,7 @@ TEST_F(ConsoleTest, OpensOnTheKeyHelpInWhiteAtSizeTwenty) {
 }
 
 TEST_F(ConsoleTest, EchoesTheNetworkKeysPressedOrReleased) {
-    console_.Open(background_, ResourceFolder::OfThisRun());
+    console_.Open(background_, resources_);
     const std::pair<std::int32_t, const char*> steps[] = {
         {KeyLeft, "Network::    c : client   s : serveur  a : arret"},
         {KeyC, "Network::    mode client On"},
@@ -74,7 +76,7 @@ TEST_F(ConsoleTest, EchoesTheNetworkKeysPressedOrReleased) {
 }
 
 TEST_F(ConsoleTest, PinsItselfToTheTopLeftCornerOfTheView) {
-    console_.Open(background_, ResourceFolder::OfThisRun());
+    console_.Open(background_, resources_);
     const std::pair<sf::Vector2f, sf::Vector2f> cases[] = {
         {{655, 418}, {335, 178}}, {{320, 240}, {0, 0}}, {{688.5f, 416}, {368.5f, 176}}};
     for (const auto& [centre, corner] : cases) {

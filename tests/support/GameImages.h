@@ -1,6 +1,8 @@
 #pragma once
 
-#include "common/ResourceFolder.h"
+#include <iostream>
+
+#include "resources/ResourceStore.h"
 #include "scene/ImageSet.h"
 #include "support/TestWindow.h"
 
@@ -9,7 +11,8 @@ inline const ostrelvale::ImageSet& GameImages() {
     struct Loaded {
         Loaded() {
             TestWindow();
-            set.Load(ostrelvale::ResourceFolder::OfThisRun());
+            ostrelvale::ResourceStore resources(ostrelvale::ResourceFolder::OfThisRun(), std::cerr);
+            set.Load(resources);
         }
         ostrelvale::ImageSet set;
     };

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <random>
 
-#include "common/ResourceGuard.h"
+#include "resources/ResourceGuard.h"
 
 namespace spoiled {
 
@@ -74,14 +74,10 @@ void PutLittleEndian32(std::string& bytes, std::size_t at, std::uint32_t value) 
         bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
 }
 
-// The checksum of a PNG chunk: CRC-32 as zlib computes it.
+// The checksum of a PNG chunk.
 std::uint32_t PngCrc(std::string_view bytes) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (const char c : bytes) {
-        crc ^= static_cast<unsigned char>(c);
-        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    return crc ^ 0xFFFFFFFFu;
+    return static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
 
 std::string Chunk(std::string_view type, std::string_view data) {
@@ -95,18 +91,33 @@ std::string Chunk(std::string_view type, std::string_view data) {
     return chunk;
 }
 
-// A PNG file of our own making, its image data the zlib stream of what rows() writes: rows()
-// is called with a function that takes the inflated bytes piece by piece, so that a stream of
-// hundreds of MiB never sits in memory.
-using Feed = std::function<void(std::string_view)>;
-std::string PngFile(std::uint32_t width, std::uint32_t height, int bitDepth, int colourType,
-                    bool interlaced, const std::function<void(const Feed&)>& rows) {
+std::string PngHeader(std::uint32_t width, std::uint32_t height, int bitDepth, int colourType,
+                      bool interlaced) {
     std::string header(13, '\0');
     PutBigEndian32(header, 0, width);
     PutBigEndian32(header, 4, height);
     header[8] = static_cast<char>(bitDepth);
     header[9] = static_cast<char>(colourType);
     header[12] = interlaced ? 1 : 0;
+    return header;
+}
+
+// The PNG file of that header and image data, the data in IDAT chunks of a MiB.
+std::string PngOf(const std::string& header, std::string_view data) {
+    std::string file("\x89PNG\r\n\x1a\n", 8);
+    file += Chunk("IHDR", header);
+    for (std::size_t at = 0; at < data.size(); at += 1 << 20)
+        file += Chunk("IDAT", data.substr(at, 1 << 20));
+    return file + Chunk("IEND", {});
+}
+
+// A PNG file of our own making, its image data the zlib stream of what rows() writes: rows()
+// is called with a function that takes the inflated bytes piece by piece, so that a stream of
+// hundreds of MiB never sits in memory.
+using Feed = std::function<void(std::string_view)>;
+std::string PngFile(std::uint32_t width, std::uint32_t height, int bitDepth, int colourType,
+                    bool interlaced, const std::function<void(const Feed&)>& rows) {
+    const std::string header = PngHeader(width, height, bitDepth, colourType, interlaced);
     std::string data;
     z_stream stream{};
     if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK) return {};
@@ -124,17 +135,54 @@ std::string PngFile(std::uint32_t width, std::uint32_t height, int bitDepth, int
     rows([&](std::string_view bytes) { deflateSome(bytes, Z_NO_FLUSH); });
     deflateSome({}, Z_FINISH);
     deflateEnd(&stream);
-    std::string file("\x89PNG\r\n\x1a\n", 8);
-    file += Chunk("IHDR", header);
-    for (std::size_t at = 0; at < data.size(); at += 1 << 20)
-        file += Chunk("IDAT", std::string_view(data).substr(at, 1 << 20));
-    return file + Chunk("IEND", {});
+    return PngOf(header, data);
 }
 
 // Rows of an 8-bit RGBA picture, each a filter byte (none) and its pixels.
 void GreyRows(std::uint32_t width, std::uint32_t rows, const Feed& feed) {
     const std::string row = '\0' + std::string(std::size_t{width} * 4, '\x80');
     for (std::uint32_t y = 0; y < rows; ++y) feed(row);
+}
+
+// An 8-bit RGBA picture of side x side whose rows are followed by zeros inflating to
+// `surplus` MiB. Deflating that many zeros would take minutes, so a MiB of them is deflated
+// once after a full flush, which makes its compressed form stand on its own, and repeated; the
+// stream's checksum is then written for what it inflates to.
+std::string SurplusPng(std::uint32_t side, std::uint32_t surplus) {
+    z_stream stream{};
+    if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK) return {};
+    std::string data;
+    char out[1 << 16];
+    const auto deflateSome = [&](std::string_view in, int flush) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+        stream.avail_in = static_cast<uInt>(in.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out);
+            stream.avail_out = sizeof out;
+            deflate(&stream, flush);
+            data.append(out, sizeof out - stream.avail_out);
+        } while (stream.avail_out == 0 || stream.avail_in > 0);
+    };
+    GreyRows(side, side, [&](std::string_view row) { deflateSome(row, Z_NO_FLUSH); });
+    deflateSome({}, Z_FULL_FLUSH);
+    uLong checksum = stream.adler;
+    const std::string zeros(1 << 20, '\0');
+    const std::size_t before = data.size();
+    deflateSome(zeros, Z_FULL_FLUSH);
+    const std::string piece = data.substr(before);
+    const uLong zerosChecksum =
+        adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(zeros.data()),
+                static_cast<uInt>(zeros.size()));
+    checksum = adler32_combine(checksum, zerosChecksum, static_cast<z_off_t>(zeros.size()));
+    data.reserve(data.size() + piece.size() * surplus + 16);
+    for (std::uint32_t i = 1; i < surplus; ++i) {
+        data += piece;
+        checksum = adler32_combine(checksum, zerosChecksum, static_cast<z_off_t>(zeros.size()));
+    }
+    deflateSome({}, Z_FINISH);
+    deflateEnd(&stream);
+    PutBigEndian32(data, data.size() - 4, static_cast<std::uint32_t>(checksum));
+    return PngOf(PngHeader(side, side, 8, 6, false), data);
 }
 
 // A 16-bit RGBA picture in the seven passes of Adam7 interlacing; each pixel's red, green and
@@ -192,6 +240,7 @@ const std::vector<std::string>& Kinds() {
                                                    "truncated-png",
                                                    "huge-png",
                                                    "png-bomb",
+                                                   "png-bomb-4096",
                                                    "png-short-data",
                                                    "png-long-data",
                                                    "png-16bit-interlaced",
@@ -239,6 +288,8 @@ bool MakeFile(std::string_view kind, const fs::path& path) {
             const std::string zeros(1 << 20, '\0');
             for (int i = 0; i < 300; ++i) feed(zeros);
         });
+    } else if (kind == "png-bomb-4096") {
+        bytes = SurplusPng(ostrelvale::ResourceGuard::MaxPictureSide, 48 << 10);
     } else if (kind == "png-short-data") {
         bytes = PngFile(64, 64, 8, 6, false, [](const Feed& feed) { GreyRows(64, 63, feed); });
     } else if (kind == "png-long-data") {

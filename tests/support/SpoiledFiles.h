@@ -20,6 +20,8 @@ namespace spoiled {
 //   truncated-png   the first half of a 64 x 64 PNG picture
 //   huge-png        a PNG picture whose IHDR declares 16384 x 16384 (with a valid checksum)
 //   png-bomb        a PNG picture declaring 1 x 1 pixel whose data inflates to 300 MiB
+//   png-bomb-4096   a PNG picture declaring 4096 x 4096 whose data, after its rows, inflates to
+//                   48 GiB more (a file of 48 MiB, within the size a picture may have)
 //   png-short-data  a 64 x 64 PNG picture whose data holds 63 rows
 //   png-long-data   a 64 x 64 PNG picture whose data holds 65 rows
 //   png-16bit-interlaced a valid interlaced PNG picture of 16-bit RGBA at the largest size

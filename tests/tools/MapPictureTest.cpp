@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "common/ResourceFiles.h"
 #include "map/Levels.h"
+#include "resources/ResourceFiles.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "ConsolePainter.h"
 #include "ResourceWriter.h"
 #include "SpritePainter.h"
-#include "common/ResourceFiles.h"
 #include "map/Levels.h"
+#include "resources/ResourceFiles.h"
 
 namespace fs = std::filesystem;
 

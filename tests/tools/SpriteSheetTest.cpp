@@ -6,7 +6,7 @@
 #include <string>
 
 #include "SpritePainter.h"
-#include "common/ResourceFiles.h"
+#include "resources/ResourceFiles.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "common/ResourceFolder.h"
+#include "resources/ResourceFolder.h"
 
 #include <system_error>
 #include <vector>
 
 #include "common/BuildSettings.h"
-#include "common/ResourceFiles.h"
+#include "resources/ResourceFiles.h"
 
 namespace ostrelvale {
 

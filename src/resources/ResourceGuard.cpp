@@ -1,4 +1,4 @@
-#include "common/ResourceGuard.h"
+#include "resources/ResourceGuard.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <iostream>
+#include <ostream>
 
-#include "common/BuildSettings.h"
+#include "common/ProgramLine.h"
 
 namespace ostrelvale {
 
@@ -103,18 +103,19 @@ std::string ExamineSong(std::string_view head) {
 
 }  // namespace
 
-bool ResourceGuard::Admit(const std::string& path, ResourceKind kind, std::string& file) {
+bool ResourceGuard::Admit(std::ostream& errors, const std::string& path, ResourceKind kind,
+                          std::string& file) {
     const std::string reason = Read(path, kind, file);
     if (reason.empty()) return true;
-    Refuse(path, reason, kind == ResourceKind::Song ? WithoutMusic : std::string_view{});
+    Refuse(errors, path, reason, kind == ResourceKind::Song ? WithoutMusic : std::string_view{});
     return false;
 }
 
-void ResourceGuard::Refuse(const std::string& path, std::string_view reason,
+void ResourceGuard::Refuse(std::ostream& errors, const std::string& path, std::string_view reason,
                            std::string_view consequence) {
-    std::cerr << BuildSettings::ProgramName << ": cannot load " << path << ": " << reason;
-    if (!consequence.empty()) std::cerr << "; " << consequence;
-    std::cerr << std::endl;
+    std::string line = "cannot load " + path + ": " + std::string(reason);
+    if (!consequence.empty()) line += "; " + std::string(consequence);
+    ProgramLine::Write(errors, line);
 }
 
 std::size_t ResourceGuard::MaxFileSize(ResourceKind kind) {

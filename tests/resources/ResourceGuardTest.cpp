@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "common/ResourceFiles.h"
-#include "common/ResourceFolder.h"
-#include "common/ResourceGuard.h"
+#include "resources/ResourceFiles.h"
+#include "resources/ResourceFolder.h"
+#include "resources/ResourceGuard.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "common/ResourceFiles.h"
-#include "common/ResourceFolder.h"
+#include "resources/ResourceFiles.h"
+#include "resources/ResourceFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -15,8 +15,8 @@ namespace {
 
 using namespace ostrelvale;
 
-// What a candidate folder holds.
-enum class Fill { Absent, Empty, Some, All };
+// What a candidate folder holds: Some is the first file the game loads, Most all the others.
+enum class Fill { Absent, Empty, Some, Most, All };
 enum class Place { Working, Built, Usual, Games };
 
 struct Case {
@@ -64,10 +64,12 @@ protected:
     static void Make(const fs::path& folder, Fill fill) {
         if (fill == Fill::Absent) return;
         fs::create_directories(folder);
+        bool first = true;
         for (std::string_view name : AllResourceFiles()) {
             if (fill == Fill::Empty) break;
-            std::ofstream(folder / name) << "made by the test";
+            if (fill != Fill::Most || !first) std::ofstream(folder / name) << "made by the test";
             if (fill == Fill::Some) break;
+            first = false;
         }
     }
 
@@ -88,7 +90,7 @@ TEST_P(ResourceFolderTest, TakesTheFirstPlaceThatHoldsTheGamesFiles) {
     EXPECT_EQ(fs::path(folder.PathOf(Name)), Folder(c.chosen) / Name);
 }
 
-constexpr Fill A = Fill::Absent, E = Fill::Empty, S = Fill::Some, F = Fill::All;
+constexpr Fill A = Fill::Absent, E = Fill::Empty, S = Fill::Some, M = Fill::Most, F = Fill::All;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResourceFolderTest,
@@ -103,6 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A damaged installed folder is still the one used, so its missing files are named.
         Case{"installed folder lacks some files", "bin", E, A, S, A, Place::Usual},
         Case{"only the working folder has some", "bin", S, A, A, A, Place::Working},
+        // When none holds them all, the first that holds any wins, however few it holds.
+        Case{"working and installed folders partly filled", "bin", S, A, M, A, Place::Working},
+        Case{"installed folders partly filled", "games", E, A, S, M, Place::Usual},
+        Case{"build tree and installed folder partly filled", "bin", E, S, M, A, Place::Built},
         // Nothing anywhere: the folder where the player would look is the one named.
         Case{"nothing installed", "bin", E, A, A, A, Place::Usual},
         Case{"nothing installed, games layout", "games", E, A, A, A, Place::Games},

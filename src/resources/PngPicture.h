@@ -11,9 +11,10 @@ namespace ostrelvale {
 // A picture decoded from the bytes of a PNG file into 8-bit RGBA, by Debian's libpng, row by
 // row within a fixed bound: beside the decoded pixels (4 bytes a pixel, at most
 // MaxSide x MaxSide) it needs only a few rows of its own, whatever the file declares, so a
-// 16-bit interlaced picture costs no more than an 8-bit one. Image data that inflates to more
-// or less than the declared picture is refused once the last row is read, before any more of
-// it is inflated, so a small file that inflates to gigabytes costs no more than its rows.
+// 16-bit interlaced picture costs no more than an 8-bit one. The image data is inflated only
+// as far as the declared rows need it, and one row beyond: data that inflates to more than the
+// declared picture is refused there, unread, so a small file that inflates to gigabytes costs
+// no more than its rows and one pass over its bytes. Data that inflates to less is refused too.
 // Text, colour profiles and suggested palettes are skipped unread; gamma is not applied.
 class PngPicture {
 public:
@@ -30,8 +31,6 @@ public:
     const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
 
 private:
-    bool DecodeRows(void* png, void* info);
-
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
     std::vector<std::uint8_t> pixels_;

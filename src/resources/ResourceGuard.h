@@ -2,10 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 
-#include "common/PngPicture.h"
+#include "resources/PngPicture.h"
 
 namespace ostrelvale {
 
@@ -15,9 +16,9 @@ enum class ResourceKind { Picture, Font, Song };
 // is opened once, checked to be a regular file of a sane size for its kind and read whole into
 // memory; the game decodes from those bytes only, so nothing done to the file afterwards can
 // reach it. A file that is not what the game expects is treated as a missing one, with one line
-// of ours on standard error, instead of reaching a decoder that may crash, hang or allocate
-// without bound on it. The examination looks at the file's first bytes and its last ones,
-// never more than one Ogg page.
+// of ours on the error stream it is handed, instead of reaching a decoder that may crash, hang
+// or allocate without bound on it. The examination looks at the file's first bytes and its
+// last ones, never more than one Ogg page.
 //
 // A picture must be a regular PNG file that ends with its IEND chunk and whose IHDR header
 // declares at most MaxPictureSide pixels a side; the font a TrueType or OpenType file (or
@@ -53,12 +54,13 @@ public:
     static constexpr std::string_view WithoutMusic = "the game plays without music";
 
     // Reads the file at path into file when it may be handed to its library, and returns true.
-    // Otherwise empties file, writes "Ostrelvale: cannot load PATH: REASON" on standard error
-    // (a song's line ends "; the game plays without music") and returns false.
-    static bool Admit(const std::string& path, ResourceKind kind, std::string& file);
-    // Writes that line for a file, with "; CONSEQUENCE" when one is given; also when its
-    // library fails on a file the guard admitted.
-    static void Refuse(const std::string& path, std::string_view reason,
+    // Otherwise empties file, writes "Ostrelvale: cannot load PATH: REASON" on errors (a song's
+    // line ends "; the game plays without music") and returns false.
+    static bool Admit(std::ostream& errors, const std::string& path, ResourceKind kind,
+                      std::string& file);
+    // Writes that line for a file on errors, with "; CONSEQUENCE" when one is given; also when
+    // its library fails on a file the guard admitted.
+    static void Refuse(std::ostream& errors, const std::string& path, std::string_view reason,
                        std::string_view consequence = {});
 
     // Why the file at path may not be loaded; empty when it may, with its bytes in file (which

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/PngPicture.h"
-#include "common/ResourceGuard.h"
+#include "resources/PngPicture.h"
+#include "resources/ResourceGuard.h"
 
 using namespace ostrelvale;
 
