@@ -4,15 +4,13 @@
 #include <algorithm>
 
 #include "app/Letterbox.h"
-#include "app/WindowIcon.h"
 #include "common/BuildSettings.h"
 #include "common/ViewSize.h"
+#include "common/WindowIcon.h"
 
 namespace ostrelvale {
 
 namespace {
-
-constexpr unsigned FrameLimit = 30;
 
 // Places a length in the middle of another; at the start when it does not fit.
 int Centred(unsigned space, unsigned length) {
