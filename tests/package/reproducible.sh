@@ -29,14 +29,17 @@ second=$deb
 [ "$(basename "$first")" = "$(basename "$second")" ] ||
     fail "named differently: $(basename "$first") and $(basename "$second")"
 if ! cmp -s "$first" "$second"; then
-    echo "The two packages differ. Their listings:" >&2
-    diff <(dpkg-deb -c "$first") <(dpkg-deb -c "$second") >&2
-    echo "Files that differ:" >&2
-    mkdir "$work/x" "$work/y"
-    dpkg-deb -R "$first" "$work/x" && dpkg-deb -R "$second" "$work/y"
-    diff -rq "$work/x" "$work/y" >&2
-    echo "First differing bytes (offset, octal values):" >&2
-    cmp -l "$first" "$second" | head -n 10 >&2
+    # The details may fail in their turn; the verdict is the last line either way.
+    {
+        echo "The two packages differ. Their listings:"
+        diff <(dpkg-deb -c "$first") <(dpkg-deb -c "$second")
+        echo "Files that differ:"
+        mkdir "$work/x" "$work/y"
+        dpkg-deb -R "$first" "$work/x" && dpkg-deb -R "$second" "$work/y"
+        diff -rq --no-dereference "$work/x" "$work/y"
+        echo "First differing bytes (offset, octal values):"
+        cmp -l "$first" "$second" | head -n 10
+    } >&2 || true
     fail "the package is not reproducible"
 fi
 echo "both clones made $(basename "$first"), $(stat -c %s "$first") bytes alike"
