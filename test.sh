@@ -15,15 +15,11 @@ TEST_PACKAGES=(googletest libgtest-dev "${HEADLESS_PACKAGES[@]}" iproute2 clang
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 # The three configurations are CMake presets (CMakePresets.json): normal, asan and fuzz. The
-# normal build is the one the package is made from, so it has Debian's hardening flags too.
-cd "$ROOT"
-hardening_flags hardening
+# normal build has Debian's hardening flags, as the package does, since its tests make one.
 for preset in normal asan fuzz; do
-    flags=()
-    [ "$preset" != normal ] || flags=("${hardening[@]}")
-    cmake --preset "$preset" "${flags[@]}" >/dev/null
-    cmake --build --preset "$preset" -j "$(nproc)"
+    build "$preset"
 done
+cd "$ROOT"
 
 # One display for the unit tests; the end-to-end tests start their own.
 . "$ROOT/scripts/headless.sh"

@@ -9,6 +9,8 @@
 #include <SFML/Window/Window.hpp>
 #include <deque>
 
+#include "common/MoveState.h"
+#include "common/ViewSize.h"
 #include "map/Levels.h"
 #include "scene/EventQueue.h"
 
@@ -20,10 +22,10 @@ namespace ostrelvale::bench {
 constexpr int HalfLeg = 20;
 constexpr int Leg = 40;
 inline const Level& Home = *LevelOf(LevelHome);
-constexpr float StepLength = 4.f;
-// The camera centre stays where the 640 x 480 view fits inside the 1008-pixel-wide map.
-constexpr float CameraMinX = 320.f;
-constexpr float CameraMaxX = 688.f;
+// The camera centre stays where the view fits inside the map's width.
+inline const float CameraMinX = ViewWidth / 2.f;
+inline const float CameraMaxX =
+    static_cast<float>(Home.layout->Columns() * TileSize) - ViewWidth / 2.f;
 
 // +1 walking right, -1 walking left; which way the hero is sent at each frame.
 inline int Direction(int frame) {

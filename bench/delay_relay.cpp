@@ -19,24 +19,13 @@
 #include <deque>
 #include <string>
 
+#include "support/Loopback.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr auto Lifetime = std::chrono::seconds(90);
-
-sockaddr_in Loopback(int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<unsigned short>(port));
-    return address;
-}
-
-void NoDelay(int fd) {
-    const int yes = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-}
 
 struct Chunk {
     Clock::time_point due;
@@ -57,16 +46,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s LISTEN_PORT TARGET_PORT DELAY_MS\n", argv[0]);
         return 2;
     }
-    const int listenPort = std::atoi(argv[1]);
-    const int targetPort = std::atoi(argv[2]);
+    unsigned short listenPort = static_cast<unsigned short>(std::atoi(argv[1]));
+    const unsigned short targetPort = static_cast<unsigned short>(std::atoi(argv[2]));
     const auto delay = std::chrono::milliseconds(std::atoi(argv[3]));
 
-    const int listening = socket(AF_INET, SOCK_STREAM, 0);
-    const int yes = 1;
-    setsockopt(listening, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    const sockaddr_in here = Loopback(listenPort);
-    if (bind(listening, reinterpret_cast<const sockaddr*>(&here), sizeof here) != 0 ||
-        listen(listening, 1) != 0) {
+    const int listening = loopback::Listen(listenPort, 1);
+    if (listening < 0) {
         std::perror("delay_relay: listen");
         return 1;
     }
@@ -76,21 +61,17 @@ int main(int argc, char** argv) {
     const int near = accept(listening, nullptr, nullptr);
     close(listening);
     // The target may not listen yet: it is told to at about the same time as this starts.
-    const sockaddr_in there = Loopback(targetPort);
     int far = -1;
     for (int attempt = 0; attempt < 500 && far < 0; ++attempt) {
-        far = socket(AF_INET, SOCK_STREAM, 0);
-        if (connect(far, reinterpret_cast<const sockaddr*>(&there), sizeof there) == 0) break;
-        close(far);
-        far = -1;
-        usleep(10000);
+        far = loopback::Connect(targetPort);
+        if (far < 0) usleep(10000);
     }
     if (near < 0 || far < 0) {
         std::perror("delay_relay: connect");
         return 1;
     }
-    NoDelay(near);
-    NoDelay(far);
+    loopback::NoDelay(near);
+    loopback::NoDelay(far);
 
     Lane lanes[2] = {{near, far, {}}, {far, near, {}}};
     const Clock::time_point end = Clock::now() + Lifetime;

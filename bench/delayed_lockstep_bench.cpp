@@ -32,6 +32,7 @@
 
 #include "StartLine.h"
 #include "Watchdog.h"
+#include "app/ScreenSettings.h"
 #include "common/KeyCodes.h"
 #include "common/PositionMessage.h"
 #include "net/Network.h"
@@ -44,7 +45,6 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr int DelaysMs[] = {0, 5, 10, 20, 30, 40, 60};
-constexpr unsigned FrameLimit = 30;
 // About what one game frame costs the CPU (frame_bench), half before the exchange (input,
 // movement), half after (drawing).
 constexpr auto FrameWork = 2000us;

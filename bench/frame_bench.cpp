@@ -22,6 +22,7 @@
 #include "ChildRun.h"
 #include "GameHomeWalk.h"
 #include "HomeWalk.h"
+#include "app/ScreenSettings.h"
 #include "map/Levels.h"
 #include "resources/ResourceFiles.h"
 #include "resources/ResourceFolder.h"
@@ -43,8 +44,8 @@ long PeakRssKb() {
 
 // The game's own window, without the frame limit: the benchmark measures the cost, not pacing.
 void OpenWindow(sf::RenderWindow& window) {
-    window.create(sf::VideoMode(ViewWidth, ViewHeight, 32), "Ostrelvale frame bench",
-                  sf::Style::Resize | sf::Style::Close, sf::ContextSettings(24, 8, 0));
+    window.create(sf::VideoMode(ViewWidth, ViewHeight, WindowBitsPerPixel),
+                  "Ostrelvale frame bench", WindowStyle, WindowContext);
     window.setKeyRepeatEnabled(false);
 }
 

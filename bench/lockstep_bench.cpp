@@ -20,9 +20,11 @@
 #include "BenchTable.h"
 #include "StartLine.h"
 #include "Watchdog.h"
+#include "app/ScreenSettings.h"
 #include "common/KeyCodes.h"
 #include "common/PositionMessage.h"
 #include "net/Network.h"
+#include "support/Loopback.h"
 
 namespace {
 
@@ -31,7 +33,6 @@ using namespace ostrelvale;
 using Clock = std::chrono::steady_clock;
 
 constexpr int Frames = 300;
-constexpr int FrameRate = 30;
 constexpr int ExchangeRounds = 3;
 constexpr int WarmupExchanges = 200;
 constexpr int TimedExchanges = 2000;
@@ -56,7 +57,7 @@ public:
 
 private:
     static constexpr Clock::duration Period =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / FrameRate;
+        std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / FrameLimit;
     Clock::time_point start_;
     Clock::time_point next_;
 };
@@ -134,34 +135,20 @@ bool TimeNetworkExchanges(Network& server, Network& client, std::vector<double>&
     return micros.size() % TimedExchanges == 0;
 }
 
-void NoDelay(int fd) {
-    const int yes = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-}
-
 // The same round trip with plain sockets: send, one receive; the other side receives, sends.
 bool TimeRawExchanges(std::vector<double>& micros) {
-    const int listening = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listening, 1) != 0 ||
-        getsockname(listening, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        close(listening);
-        return false;
-    }
-    const int calling = socket(AF_INET, SOCK_STREAM, 0);
-    if (connect(calling, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        close(calling);
-        close(listening);
-        return false;
-    }
-    const int answering = accept(listening, nullptr, nullptr);
+    unsigned short port = 0;
+    const int listening = loopback::Listen(port, 1);
+    if (listening < 0) return false;
+    const int calling = loopback::Connect(port);
+    const int answering = calling < 0 ? -1 : accept(listening, nullptr, nullptr);
     close(listening);
-    NoDelay(calling);
-    NoDelay(answering);
+    if (answering < 0) {
+        if (calling >= 0) close(calling);
+        return false;
+    }
+    loopback::NoDelay(calling);
+    loopback::NoDelay(answering);
 
     std::thread echo([answering] {
         char buffer[Network::ReceiveLimit];
@@ -235,9 +222,9 @@ int main() {
     }
 
     std::printf(
-        "lockstep_bench: %d frames a side at %d frames/s; %d x %d timed round trips of "
+        "lockstep_bench: %d frames a side at %u frames/s; %d x %d timed round trips of "
         "the %zu-byte record \"%s\", medians\n\n",
-        Frames, FrameRate, ExchangeRounds, TimedExchanges, Record.size(), Record.c_str());
+        Frames, FrameLimit, ExchangeRounds, TimedExchanges, Record.size(), Record.c_str());
     PrintTableHeader("connected", "solo");
     PrintTableRow("server frame rate (frames/s)", lockServer, soloServer, Goal::AtLeast, 0.99);
     PrintTableRow("client frame rate (frames/s)", lockClient, soloClient, Goal::AtLeast, 0.99);

@@ -24,6 +24,7 @@
 #include "HomeWalk.h"
 #include "app/Letterbox.h"
 #include "app/Screen.h"
+#include "app/ScreenSettings.h"
 #include "common/ViewSize.h"
 
 namespace {
@@ -77,12 +78,13 @@ double RunGame(const ScreenSettings& settings) {
 // in the same viewport.
 double RunBare(const ScreenSettings& settings) {
     sf::RenderWindow window;
-    const sf::ContextSettings context(24, 8, 0);
     if (settings.fullScreen)
-        window.create(sf::VideoMode::getDesktopMode(), "bare", sf::Style::Fullscreen, context);
+        window.create(sf::VideoMode::getDesktopMode(), "bare", sf::Style::Fullscreen,
+                      WindowContext);
     else
-        window.create(sf::VideoMode(settings.scale * ViewWidth, settings.scale * ViewHeight, 32),
-                      "bare", sf::Style::Resize | sf::Style::Close, context);
+        window.create(sf::VideoMode(settings.scale * ViewWidth, settings.scale * ViewHeight,
+                                    WindowBitsPerPixel),
+                      "bare", WindowStyle, WindowContext);
     BareHomeWalk walk;
     if (!walk.Load().empty()) return 0.0;
     walk.View().setViewport(Letterbox::Viewport(window.getSize()));

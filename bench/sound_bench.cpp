@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "BenchTable.h"
+#include "app/ScreenSettings.h"
 
 namespace {
 
@@ -27,7 +28,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto Warmup = std::chrono::seconds(2);
 constexpr auto Measured = std::chrono::seconds(6);
 constexpr int Rounds = 3;
-constexpr double FramesPerSecond = 30.0;
 
 // The CPU time of every thread of the process so far, in nanoseconds.
 double CpuNanos(pid_t pid) {
@@ -67,7 +67,7 @@ double MeasureGame(const std::string& config) {
     int status = 0;
     waitpid(child, &status, 0);
     if (before < 0.0 || after < before) return -1.0;
-    return (after - before) / 1e3 / (seconds * FramesPerSecond);
+    return (after - before) / 1e3 / (seconds * ostrelvale::FrameLimit);
 }
 
 std::string WriteConfig(const std::string& folder, const char* name, const char* text) {

@@ -4,14 +4,14 @@
 . "$(dirname "$0")/setup.sh"
 
 install_missing "${BUILD_PACKAGES[@]}" "${HEADLESS_PACKAGES[@]}"
-build build -DBUILD_TESTING=OFF
+build play
 . "$ROOT/scripts/headless.sh"
 scratch=$(mktemp -d)
 game=
 trap '[ -z "$game" ] || kill "$game" 2>/dev/null; stop_xvfb; rm -rf "$scratch"' EXIT
 headless_session "$scratch"
 
-cd "$ROOT/build"
+cd "$ROOT/build-play"
 ./ostrelvale >"$scratch/game.log" 2>&1 &
 game=$!
 window=$(timeout 20 xdotool search --sync --name '^Ostrelvale$' | head -n 1) ||

@@ -1,5 +1,5 @@
-# Installs what the project needs from Debian's archive and builds the game into build/.
-# Sourced by play.sh and test.sh; PACKAGES may name extra packages before sourcing.
+# Installs what the project needs from Debian's archive and builds the game with a preset.
+# Sourced by play.sh, test.sh and the scripts in scripts/ and bench/.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -11,7 +11,8 @@ BUILD_PACKAGES=(cmake g++ make pkg-config libsfml-dev libpng-dev libx11-dev libo
 # What runs the game under a virtual display and looks at its window.
 HEADLESS_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick)
 # What makes the Debian package: dpkg-shlibdeps (in dpkg-dev) works out its dependencies and
-# dpkg-buildflags gives Debian's hardening flags; help2man writes the manual page.
+# dpkg-buildflags gives Debian's hardening flags (the presets normal and package use them);
+# help2man writes the manual page.
 PACKAGE_PACKAGES=(dpkg-dev help2man)
 
 # as_root COMMAND...: runs the command as root: directly when root already, else through sudo,
@@ -43,23 +44,8 @@ install_missing() {
         "${missing[@]}" >/dev/null
 }
 
-# hardening_flags VAR: stores in the array VAR the CMake options that build with Debian's
-# hardening flags, as Debian builds its own packages: fortified functions, stack protector,
-# full RELRO with bind-now, position-independent code. Needs dpkg-dev.
-hardening_flags() {
-    local -n _options=$1
-    local cppflags
-    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-    cppflags=$(dpkg-buildflags --get CPPFLAGS)
-    _options=("-DCMAKE_C_FLAGS=$(dpkg-buildflags --get CFLAGS) $cppflags"
-              "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CXXFLAGS) $cppflags"
-              "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)")
-}
-
-# build DIR [CMAKE OPTION...]: configures and builds the project into DIR.
+# build PRESET: configures and builds the project with a preset of CMakePresets.json, into the
+# folder the preset names, so a tree is configured the same way whoever builds it.
 build() {
-    local dir=$1
-    shift
-    cmake -S "$ROOT" -B "$ROOT/$dir" "$@" >/dev/null
-    cmake --build "$ROOT/$dir" -j "$(nproc)"
+    (cd "$ROOT" && cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$(nproc)")
 }

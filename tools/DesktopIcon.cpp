@@ -1,6 +1,6 @@
 #include "DesktopIcon.h"
 
-#include "app/WindowIcon.h"
+#include "common/WindowIcon.h"
 
 namespace ostrelvale {
 

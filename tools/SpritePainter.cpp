@@ -4,13 +4,22 @@
 #include <cmath>
 #include <functional>
 
+#include "common/Palette.h"
+
 namespace ostrelvale {
 
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-const sf::Color Ink(30, 20, 28);
-const sf::Color White(250, 250, 246);
+
+sf::Color Of(Colour colour) {
+    return sf::Color(colour.r, colour.g, colour.b, colour.a);
+}
+
+const sf::Color Ink = Of(Palette::Ink);
+const sf::Color White = Of(Palette::White);
+const sf::Color Gold = Of(Palette::Gold);
+const sf::Color Blush = Of(Palette::Blush);
 
 using Shape = std::function<bool(int, int)>;
 
@@ -136,14 +145,14 @@ int Round(double value) {
 CharacterLook SpritePainter::Tebrin() {
     CharacterLook look{};
     look.sheet = HeroSheetGeometry;
-    look.skin = sf::Color(247, 204, 168);
-    look.hair = sf::Color(122, 72, 36);  // brown
-    look.eyes = sf::Color(52, 40, 36);
-    look.clothes = sf::Color(52, 104, 200);  // blue tunic
+    look.skin = Of(Palette::HeroSkin);
+    look.hair = Of(Palette::HeroHair);
+    look.eyes = Of(Palette::HeroEyes);
+    look.clothes = Of(Palette::HeroTunic);
     look.sleeves = look.clothes;
-    look.trim = sf::Color(112, 70, 36);  // leather belt
-    look.legs = sf::Color(84, 80, 96);
-    look.shoes = sf::Color(104, 60, 34);
+    look.trim = Of(Palette::HeroBelt);
+    look.legs = Of(Palette::HeroLegs);
+    look.shoes = Of(Palette::HeroShoes);
     look.cloak = sf::Color::Transparent;
     look.longHair = false;
     look.dress = false;
@@ -153,15 +162,15 @@ CharacterLook SpritePainter::Tebrin() {
 CharacterLook SpritePainter::Calvessa() {
     CharacterLook look{};
     look.sheet = CompanionSheetGeometry;
-    look.skin = sf::Color(250, 214, 184);
-    look.hair = sf::Color(246, 210, 96);  // long and blonde
-    look.eyes = sf::Color(40, 120, 90);
-    look.clothes = sf::Color(200, 50, 64);  // red dress
-    look.sleeves = sf::Color(244, 232, 214);
-    look.trim = sf::Color(250, 236, 200);
-    look.legs = sf::Color(242, 236, 226);  // stockings
-    look.shoes = sf::Color(120, 44, 50);
-    look.cloak = sf::Color(58, 140, 72);  // green
+    look.skin = Of(Palette::CompanionSkin);
+    look.hair = Of(Palette::CompanionHair);
+    look.eyes = Of(Palette::CompanionEyes);
+    look.clothes = Of(Palette::CompanionDress);
+    look.sleeves = Of(Palette::CompanionSleeves);
+    look.trim = Of(Palette::CompanionTrim);
+    look.legs = Of(Palette::CompanionStockings);
+    look.shoes = Of(Palette::CompanionShoes);
+    look.cloak = Of(Palette::CompanionCloak);
     look.longHair = true;
     look.dress = true;
     return look;
@@ -253,8 +262,8 @@ void SpritePainter::PaintFront(PixelCanvas& canvas, double phase, bool walking, 
             tint.clothes);
         for (int x = 7; x <= 16; ++x) Detail(canvas, x, 22 + bob, look_.trim);
         if (!back) {
-            Detail(canvas, 11, 22 + bob, sf::Color(240, 200, 80));
-            Detail(canvas, 12, 22 + bob, sf::Color(240, 200, 80));
+            Detail(canvas, 11, 22 + bob, Gold);
+            Detail(canvas, 12, 22 + bob, Gold);
             Detail(canvas, 11, 16 + bob, tint.skin.base);
             Detail(canvas, 12, 16 + bob, tint.skin.base);
             Detail(canvas, 11, 17 + bob, tint.skin.dark);
@@ -278,8 +287,8 @@ void SpritePainter::PaintFront(PixelCanvas& canvas, double phase, bool walking, 
         if (back) {
             Streaks(canvas, cape, tint.cloak.dark, [](int x, int) { return x == 9 || x == 14; });
         } else {
-            canvas.Set(11, 17 + bob, sf::Color(240, 200, 80));
-            canvas.Set(12, 17 + bob, sf::Color(240, 200, 80));
+            canvas.Set(11, 17 + bob, Gold);
+            canvas.Set(12, 17 + bob, Gold);
         }
     }
 
@@ -322,7 +331,7 @@ void SpritePainter::PaintFront(PixelCanvas& canvas, double phase, bool walking, 
             canvas.Set(x + 1, 10 + bob, look_.eyes);
             canvas.Set(x, 11 + bob, look_.eyes);
             canvas.Set(x + 1, 11 + bob, PixelCanvas::Scaled(look_.eyes, 0.6));
-            canvas.Set(side == 0 ? 7 : 16, 13 + bob, sf::Color(238, 150, 150));
+            canvas.Set(side == 0 ? 7 : 16, 13 + bob, Blush);
         }
         canvas.Set(11, 14 + bob, PixelCanvas::Scaled(tint.skin.dark, 0.9));
         canvas.Set(12, 14 + bob, PixelCanvas::Scaled(tint.skin.dark, 0.9));
@@ -397,7 +406,7 @@ void SpritePainter::PaintSide(PixelCanvas& canvas, double phase, bool walking) c
     } else {
         Fill(canvas, Box(8, 16 + bob, 15, 25 + bob), tint.clothes);
         for (int x = 8; x <= 15; ++x) Detail(canvas, x, 22 + bob, look_.trim);
-        Detail(canvas, 15, 22 + bob, sf::Color(240, 200, 80));
+        Detail(canvas, 15, 22 + bob, Gold);
     }
     if (tint.cloaked) Fill(canvas, Box(8, 16 + bob, 14, 18 + bob), tint.cloak);
     arm(handNear, tint.sleeves, tint.skin, true);
@@ -430,7 +439,7 @@ void SpritePainter::PaintSide(PixelCanvas& canvas, double phase, bool walking) c
     canvas.Set(17, 10 + bob, look_.eyes);
     canvas.Set(16, 11 + bob, look_.eyes);
     canvas.Set(17, 11 + bob, PixelCanvas::Scaled(look_.eyes, 0.6));
-    canvas.Set(15, 13 + bob, sf::Color(238, 150, 150));
+    canvas.Set(15, 13 + bob, Blush);
     canvas.Set(18, 14 + bob, PixelCanvas::Scaled(tint.skin.dark, 0.9));
     if (look_.longHair) {
         canvas.Set(8, 4 + bob, sf::Color(220, 40, 60));

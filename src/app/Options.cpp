@@ -170,7 +170,7 @@ std::string Options::Usage() {
           << "                  [--scale N] [--fullscreen]\n"
           << "       " << Command << " --help | --version\n"
           << "\n"
-          << "A top-down tile game for one player, or two on one or two computers.\n"
+          << BuildSettings::Description << ".\n"
           << "\n"
           << "Options:\n"
           << "  --connect HOST  the server that C connects to: an IPv4 address or a host\n"

@@ -6,16 +6,14 @@
 
 #include "app/DisplayProbe.h"
 #include "app/Letterbox.h"
-#include "app/WindowIcon.h"
 #include "common/BuildSettings.h"
 #include "common/ProgramLine.h"
 #include "common/ViewSize.h"
+#include "common/WindowIcon.h"
 
 namespace ostrelvale {
 
 namespace {
-
-constexpr unsigned FrameLimit = 30;
 
 // Places a length in the middle of another; at the start when it does not fit.
 int Centred(unsigned space, unsigned length) {
@@ -74,13 +72,12 @@ bool Screen::FullScreenOffered() {
 }
 
 void Screen::Make(bool fullScreen) {
-    const sf::ContextSettings settings(24, 8, 0);
     if (fullScreen)
         window_.create(sf::VideoMode::getDesktopMode(), BuildSettings::ProgramName,
-                       sf::Style::Fullscreen, settings);
+                       sf::Style::Fullscreen, WindowContext);
     else
-        window_.create(sf::VideoMode(windowSize_.x, windowSize_.y, 32), BuildSettings::ProgramName,
-                       sf::Style::Resize | sf::Style::Close, settings);
+        window_.create(sf::VideoMode(windowSize_.x, windowSize_.y, WindowBitsPerPixel),
+                       BuildSettings::ProgramName, WindowStyle, WindowContext);
     window_.setIcon(WindowIcon::Size, WindowIcon::Size, WindowIcon::Pixels());
     window_.setFramerateLimit(FrameLimit);
     // Held keys act through the key state the scene keeps, not through repeated presses.

@@ -1,6 +1,20 @@
 #pragma once
 
+#include <SFML/Window/ContextSettings.hpp>
+#include <SFML/Window/WindowStyle.hpp>
+#include <cstdint>
+
 namespace ostrelvale {
+
+// Frames a second, the window's limit: every walk and animation is counted per frame, so this
+// sets the game's pace.
+constexpr unsigned FrameLimit = 30;
+
+// The window the game makes when it is not full screen: colours per pixel, frame and buttons,
+// and in both cases the GL context (depth and stencil bits, no antialiasing).
+constexpr unsigned WindowBitsPerPixel = 32;
+constexpr std::uint32_t WindowStyle = sf::Style::Resize | sf::Style::Close;
+inline const sf::ContextSettings WindowContext(24, 8, 0);
 
 // How the window opens: its size as a whole multiple of the view, or full screen.
 struct ScreenSettings {

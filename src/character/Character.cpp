@@ -11,7 +11,6 @@ MoveState CurrentMoveState = 0;
 
 namespace {
 
-constexpr float StepLength = 4.f;
 // The left probe sits a fixed distance left of the place, not half the box width.
 constexpr float LeftProbe = 5.f;
 

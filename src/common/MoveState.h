@@ -16,4 +16,7 @@ constexpr MoveState StandLeft = 52;
 constexpr MoveState StandDown = 53;
 constexpr MoveState StandUp = 54;
 
+// How far a walking character moves in one frame, in pixels.
+constexpr float StepLength = 4.f;
+
 }  // namespace ostrelvale

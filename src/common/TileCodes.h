@@ -16,8 +16,9 @@ constexpr TileCode TileDoorNetwork = 92;
 constexpr TileCode TileDoorQuit = 93;
 constexpr TileCode TileLeave = 101;
 
-// Codes above these thresholds are doors for the scene, and "Leaving" cells for the map.
-constexpr TileCode FirstExitCode = 91;
+// From the first door up, every code is a door for the scene; from FirstLeaveCode up, a
+// "Leaving" cell for the map.
+constexpr TileCode FirstExitCode = TileDoorSolo;
 constexpr TileCode FirstLeaveCode = 100;
 
 }  // namespace ostrelvale

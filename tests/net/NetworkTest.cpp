@@ -159,16 +159,8 @@ Millis Timed(Call call) {
 class SilentServer {
 public:
     SilentServer() {
-        listening_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (bind(listening_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            listen(listening_, 0) != 0 ||
-            getsockname(listening_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-            return;
-        port = ntohs(address.sin_port);
+        listening_ = loopback::Listen(port, 0);
+        if (listening_ < 0) return;
         EXPECT_EQ(filler_.connect(sf::IpAddress::LocalHost, port, sf::seconds(1)),
                   sf::Socket::Done);
     }

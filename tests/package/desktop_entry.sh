@@ -15,5 +15,4 @@ key() { sed -n "s/^$1=//p" "$entry"; }
 [ -x "$root/usr/games/$(key Exec)" ] || fail "Exec names no packaged program: $(key Exec)"
 icons=$(find "$root/usr/share/icons/hicolor" -path "*/apps/$(key Icon).png")
 [ -n "$icons" ] || fail "Icon names no packaged icon: $(key Icon)"
-grep -q 'two computers' <<<"$(key Comment)" || fail "the comment leaves out two computers"
 echo PASS

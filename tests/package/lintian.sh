@@ -18,9 +18,9 @@ accepted=(
     "O: ostrelvale: initial-upload-closes-no-bugs [usr/share/doc/ostrelvale/changelog.Debian.gz:1]"
 )
 if [ "${HARDENED:-}" != 1 ]; then
-    # A build configured by hand rather than by test.sh or scripts/package.sh lacks Debian's
-    # flags; the package made from it is not the one shipped.
-    echo "note: this build lacks Debian's hardening flags (hardening_flags in scripts/setup.sh)"
+    # A build configured without the normal or package preset may lack Debian's flags; the
+    # package made from it is not the one shipped.
+    echo "note: this build lacks Debian's hardening flags (OSTRELVALE_DEB_HARDENING is off)"
     accepted+=("I: ostrelvale: hardening-no-bindnow [usr/games/ostrelvale]")
 fi
 

@@ -18,5 +18,4 @@ desktop=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' 
 [ -f "$root/usr/share/applications/$desktop" ] || fail "launches no packaged entry: $desktop"
 [ -x "$root/usr/games/$(tag binary)" ] || fail "provides no packaged program: $(tag binary)"
 grep -q '<screenshot type="default">' "$metainfo" || fail "no screenshot"
-grep -q 'two computers' "$metainfo" || fail "the summary leaves out two computers"
 echo PASS

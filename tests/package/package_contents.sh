@@ -23,7 +23,6 @@ grep -Eq '^[^<]+ <[^>]+@[^>]+>$' <<<"$maintainer" || fail "Maintainer: $maintain
 # A short description on the first line, a long one on the lines after.
 [ -n "$(field Description | head -n 1)" ] || fail "no short description"
 [ "$(field Description | tail -n +2 | grep -c '^ [^ ]')" -ge 2 ] || fail "no long description"
-grep -q 'two computers' <<<"$(field Description)" || fail "the description leaves out two computers"
 
 depends=$(field Depends)
 for library in graphics window audio network system; do

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/WindowIcon.h"
+#include "common/WindowIcon.h"
 
 namespace {
 

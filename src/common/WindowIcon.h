@@ -1,13 +1,26 @@
-#include "app/WindowIcon.h"
+#pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+
+#include "common/Palette.h"
 
 namespace ostrelvale {
 
-namespace {
+// The picture in the window's title bar and task bar: Tebrin's head, built into the program so
+// the window has its icon even before any file has been loaded. The generator saves the same
+// pixels as the desktop's icon.
+class WindowIcon {
+public:
+    static constexpr unsigned Size = 32;
+    // Size * Size * 4 bytes: R, G, B, A per pixel, rows from top to bottom.
+    static const std::uint8_t* Pixels();
+};
 
-// One character per pixel, see Palette below.
+namespace window_icon {
+
+// One character per pixel, see Symbols below.
 // clang-format off
 constexpr char Picture[WindowIcon::Size][WindowIcon::Size + 1] = {
     "................................",
@@ -45,36 +58,37 @@ constexpr char Picture[WindowIcon::Size][WindowIcon::Size + 1] = {
 };
 // clang-format on
 
-struct PaletteEntry {
+struct Symbol {
     char symbol;
-    std::uint8_t r, g, b, a;
+    Colour colour;
 };
 
 // The '+' fringe is the outline colour at partial alpha, so the picture blends softly into
-// whatever the desktop puts behind it.
-constexpr PaletteEntry Palette[] = {
-    {'.', 0, 0, 0, 0},          // see-through
-    {'+', 40, 24, 30, 96},      // fringe
-    {'k', 40, 24, 30, 255},     // outline
-    {'H', 170, 112, 62, 255},   // hair, lit
-    {'h', 122, 72, 36, 255},    // hair
-    {'d', 84, 46, 24, 255},     // hair, shaded
-    {'s', 247, 204, 168, 255},  // skin
-    {'S', 222, 170, 138, 255},  // skin, shaded
-    {'w', 255, 255, 250, 255},  // glint in the eye
-    {'e', 52, 40, 36, 255},     // eye
-    {'p', 240, 150, 150, 255},  // blush
-    {'m', 176, 96, 90, 255},    // mouth
-    {'B', 100, 150, 235, 255},  // tunic, lit
-    {'b', 52, 104, 200, 255},   // tunic
-    {'n', 34, 68, 150, 255},    // tunic, shaded
-    {'c', 236, 220, 180, 255},  // collar
-    {'y', 232, 190, 70, 255},   // buckle
+// whatever the desktop puts behind it. Lit and shaded tones are picked by hand: at 32 pixels
+// a computed bevel looks muddy.
+constexpr Symbol Symbols[] = {
+    {'.', {0, 0, 0, 0}},  // see-through
+    {'+', {Palette::Ink.r, Palette::Ink.g, Palette::Ink.b, 96}},
+    {'k', Palette::Ink},
+    {'H', {170, 112, 62}},  // hair, lit
+    {'h', Palette::HeroHair},
+    {'d', {84, 46, 24}},  // hair, shaded
+    {'s', Palette::HeroSkin},
+    {'S', {222, 170, 138}},  // skin, shaded
+    {'w', Palette::White},
+    {'e', Palette::HeroEyes},
+    {'p', Palette::Blush},
+    {'m', {176, 96, 90}},    // mouth
+    {'B', {100, 150, 235}},  // tunic, lit
+    {'b', Palette::HeroTunic},
+    {'n', {34, 68, 150}},    // tunic, shaded
+    {'c', {236, 220, 180}},  // collar
+    {'y', Palette::Gold},    // buckle
 };
 
-constexpr const PaletteEntry* Find(char symbol) {
-    for (const PaletteEntry& entry : Palette)
-        if (entry.symbol == symbol) return &entry;
+constexpr const Colour* Find(char symbol) {
+    for (const Symbol& entry : Symbols)
+        if (entry.symbol == symbol) return &entry.colour;
     return nullptr;
 }
 
@@ -94,7 +108,7 @@ constexpr std::array<std::uint8_t, WindowIcon::Size * WindowIcon::Size * 4> Expa
     std::size_t at = 0;
     for (const auto& row : Picture) {
         for (std::size_t column = 0; column < WindowIcon::Size; ++column) {
-            const PaletteEntry* colour = Find(row[column]);
+            const Colour* colour = Find(row[column]);
             pixels[at++] = colour->r;
             pixels[at++] = colour->g;
             pixels[at++] = colour->b;
@@ -104,12 +118,12 @@ constexpr std::array<std::uint8_t, WindowIcon::Size * WindowIcon::Size * 4> Expa
     return pixels;
 }
 
-constexpr auto Expanded = Expand();
+inline constexpr auto Expanded = Expand();
 
-}  // namespace
+}  // namespace window_icon
 
-const std::uint8_t* WindowIcon::Pixels() {
-    return Expanded.data();
+inline const std::uint8_t* WindowIcon::Pixels() {
+    return window_icon::Expanded.data();
 }
 
 }  // namespace ostrelvale
