@@ -125,7 +125,7 @@ TEST(Options, ConnectTakesADottedAddressOrAHostName) {
         } else {
             EXPECT_EQ(options.What(), Action::Refuse) << c.host;
             EXPECT_EQ(options.Complaint(),
-                      "ostrelvale: address '" + std::string(c.host) +
+                      "Ostrelvale: address '" + std::string(c.host) +
                           "' is not four numbers from 0 to 255 joined by dots, without leading "
                           "zeros (see 'ostrelvale --help')");
         }
@@ -163,7 +163,7 @@ TEST(Options, ComplaintsShowArgumentsEscapedAndCut) {
         const Options options = Parse(arguments);
         const std::string& complaint = options.Complaint();
         EXPECT_EQ(options.What(), Action::Refuse) << c.complaint;
-        EXPECT_EQ(complaint, "ostrelvale: " + c.complaint + " (see 'ostrelvale --help')");
+        EXPECT_EQ(complaint, "Ostrelvale: " + c.complaint + " (see 'ostrelvale --help')");
         for (const char byte : complaint)
             ASSERT_TRUE(byte >= 0x20 && byte < 0x7F) << "byte " << int{byte} << " in " << complaint;
     }

@@ -230,11 +230,12 @@ TEST_F(SceneWaitTest, CloseRequestEndsTheServersWaitAndLaterKeysStayInOrder) {
     EXPECT_EQ(Frame(*scene, events_), KeyS);
     EXPECT_TRUE(events_.closed);
     EXPECT_EQ(scene->Net().State(), NetStopped);
-    EXPECT_EQ(Frame(*scene, events_), KeyRight) << "Left, then Right";
+    EXPECT_EQ(Frame(*scene, events_), KeyLeft) << "Left, then Right";
+    EXPECT_EQ(Frame(*scene, events_), KeyRight);
     EXPECT_EQ(events_.checks, 1);
 }
 
-TEST_F(SceneWaitTest, AEndsTheServersWaitAndTheKeysComeInOrderTwoAFrame) {
+TEST_F(SceneWaitTest, AEndsTheServersWaitAndTheKeysComeInOrderTwoOfOneKeyAFrame) {
     auto scene = MakeScene(LevelHome);
     events_.Press(sf::Keyboard::S)
         .WhileWaiting()
@@ -247,14 +248,14 @@ TEST_F(SceneWaitTest, AEndsTheServersWaitAndTheKeysComeInOrderTwoAFrame) {
     EXPECT_FALSE(events_.closed);
     EXPECT_EQ(scene->Net().State(), NetStopped);
     EXPECT_EQ(Frame(*scene, events_), -KeyLeft);
-    EXPECT_EQ(Frame(*scene, events_), KeyA);
+    EXPECT_EQ(Frame(*scene, events_), KeyDown) << "A waits for a frame of its own";
     EXPECT_EQ(Frame(*scene, events_), -KeyA);
     EXPECT_EQ(Frame(*scene, events_), -KeyA);
     EXPECT_EQ(events_.checks, 1) << "one wait only";
 }
 
 TEST_F(SceneWaitTest, APressedDuringAWaitAlsoEndsTheWaitsBeforeItIsRead) {
-    // The S released during the wait is the key of the next frame, which would wait again.
+    // The S released during the wait becomes a frame's key, which would wait again.
     auto scene = MakeScene(LevelHome);
     events_.Press(sf::Keyboard::S)
         .WhileWaiting()
@@ -262,6 +263,7 @@ TEST_F(SceneWaitTest, APressedDuringAWaitAlsoEndsTheWaitsBeforeItIsRead) {
         .Release(sf::Keyboard::S)
         .Press(sf::Keyboard::A);
     EXPECT_EQ(Frame(*scene, events_), KeyS);
+    EXPECT_EQ(Frame(*scene, events_), 'x');
     EXPECT_EQ(Frame(*scene, events_), -KeyS);
     EXPECT_EQ(events_.checks, 2);
     EXPECT_EQ(scene->Net().State(), NetStopped);
@@ -294,14 +296,14 @@ TEST_F(SceneWaitTest, EndingAnExchangesWaitStopsTheCopyWithoutARecord) {
     }
 }
 
-TEST_F(SceneWaitTest, ARecordCutWhenTheCopyStopsIsForgotten) {
+TEST_F(SceneWaitTest, ARecordCutWhenTheCopyStopsIsReadOnItsOwn) {
     auto scene = MakeScene(LevelHome);
     auto peer = ConnectedPeer(*scene);
     ASSERT_FALSE(HasFailure());
     ASSERT_EQ(peer->send("655:4", 5), sf::Socket::Done);
     ScriptedEvents events;
     Frame(*scene, events);
-    EXPECT_EQ(scene->Companion().GetPlace(), sf::Vector2f(8, 8)) << "the part waits";
+    EXPECT_EQ(scene->Companion().GetPlace(), sf::Vector2f(655, 4)) << "as the record it is";
     events.Press(sf::Keyboard::A);
     Frame(*scene, events);
     ASSERT_EQ(scene->Net().State(), NetStopped);
