@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "common/KeyCodes.h"
 #include "net/Connection.h"
@@ -30,13 +32,18 @@ constexpr NetState NetServer = 's';
 // A listen that fails (a busy port) is said on the error stream, with its reason, once for as
 // long as the player holds S; the attempt itself goes on in every frame. A connect that fails
 // says nothing and is tried again in the next frame.
-// A client that leaves or stays silent before its first record is no partner: the exchange
-// drops it and the server waits for the next client within that exchange.
+// A client is a partner only once it has sent a record: while the server waits it holds every
+// client that came, up to a few, and the first to send a record becomes the partner; the others
+// are closed. One that leaves, stays silent or sends something else (a port scanner, a service
+// probe) never keeps a live client out.
 class Network {
 public:
     static constexpr std::size_t ReceiveLimit = 128;
     // Stops the connection, and gives up any wait of it when the watch hears it.
     static constexpr std::int32_t StopKey = KeyA;
+    // How many clients a waiting server holds before its first record; a newcomer beyond that
+    // closes the one that has waited longest.
+    static constexpr std::size_t CandidateLimit = 8;
 
     explicit Network(const NetSettings& settings = NetSettings{}, std::ostream& errors = std::cerr);
     ~Network();
@@ -71,10 +78,20 @@ private:
     WaitEnd WaitFor(int handle, short events, Deadline deadline, WaitWatch& watch) const;
     bool Connect(WaitWatch& watch);
     ExchangeEnd ExchangeOnce(const std::string& message, WaitWatch& watch);
-    // Listens, accepts the next live client and stops listening; false when given up. keyInput
-    // is the key that asked for it, for a failure's report.
+    // A client accepted while the server waits, with what it has sent so far.
+    struct Candidate {
+        std::unique_ptr<Connection> socket;
+        std::string heard;
+    };
+
+    // Listens, waits for the first client to send a record and stops listening; false when
+    // given up. keyInput is the key that asked for it, for a failure's report.
     bool Serve(std::int32_t keyInput, WaitWatch& watch);
-    bool Accept(WaitWatch& watch);
+    bool AwaitPartner(WaitWatch& watch);
+    void TakeArrivals(std::vector<Candidate>& candidates);
+    // Reads what the candidates have sent; true once one has sent a record, which then is the
+    // connection, its bytes the reply of the first exchange.
+    bool HearCandidates(std::vector<Candidate>& candidates);
     void Stop();
 
     NetSettings settings_;
@@ -83,9 +100,10 @@ private:
     std::string replyText_;
     std::size_t receivedCount_ = 0;
     Listener listener_;
-    Connection connection_;
-    // Whether the connected peer has sent anything yet.
-    bool heardPeer_ = false;
+    // Held by pointer so that a waiting server's candidate can become it.
+    std::unique_ptr<Connection> connection_;
+    // The partner's first record, read while the server waited and not yet handed out.
+    std::string firstRecord_;
 };
 
 }  // namespace ostrelvale
