@@ -474,6 +474,18 @@ TEST_F(NetworkTest, OnlyAClientThatSentARecordBecomesThePartner) {
     }
 }
 
+// The same after a first partner has come and gone: A, then S again.
+TEST_F(NetworkTest, AfterAPartnerAndAStopStraysAreStillNoPartner) {
+    Network server(net_);
+    for (const Stray stray : {Stray::Leaves, Stray::StaysSilent}) {
+        Network first(net_);
+        ASSERT_NO_FATAL_FAILURE(Connect(server, first));
+        server.HandleKey(KeyA);
+        first.HandleKey(KeyA);
+        ASSERT_NO_FATAL_FAILURE(RealClientGetsPastA(stray, server, net_));
+    }
+}
+
 // Silent clients beyond what the server holds push out the oldest; a real client that comes
 // after a crowd of them still gets in.
 TEST_F(NetworkTest, ACrowdOfSilentClientsNeverFillsTheWait) {
