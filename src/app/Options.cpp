@@ -111,6 +111,8 @@ Options Options::Parse(int argc, const char* const argv[]) {
         if (address == sf::IpAddress::None) return Refused("cannot resolve host '" + *host + "'");
         options.net_.serverAddress = address;
     }
+    // With no address named, C also looks for a game waiting on the local network.
+    options.net_.findServer = !host;
     return options;
 }
 

@@ -76,10 +76,24 @@ void Network::HandleKey(std::int32_t keyInput, WaitWatch& watch) {
         // the one on the port and it would connect to itself. Releasing the port also lets
         // the other copy become the server.
         listener_.close();
-        if (Connect(watch)) state_ = NetClient;
-    } else if (IsKey(keyInput, KeyS)) {
-        if (Serve(keyInput, watch)) state_ = NetServer;
+        if (Join(watch)) state_ = NetClient;
+    } else {
+        search_.Stop();
+        if (IsKey(keyInput, KeyS) && Serve(keyInput, watch)) state_ = NetServer;
     }
+}
+
+bool Network::Join(WaitWatch& watch) {
+    found_ = sf::IpAddress::None;
+    bool joined = Connect(settings_.serverAddress, settings_.port, watch);
+    if (!joined && settings_.findServer) {
+        if (const std::optional<FoundServer> server = search_.Look(settings_.port)) {
+            joined = Connect(server->address, server->port, watch);
+            if (joined) found_ = server->address;
+        }
+    }
+    if (joined) search_.Stop();
+    return joined;
 }
 
 std::string Network::Exchange(const std::string& message, WaitWatch& watch) {
@@ -143,8 +157,8 @@ Network::WaitEnd Network::WaitFor(int handle, short events, Deadline deadline,
     }
 }
 
-bool Network::Connect(WaitWatch& watch) {
-    const sf::Socket::Status status = connection_->connect(settings_.serverAddress, settings_.port);
+bool Network::Connect(const sf::IpAddress& address, unsigned short port, WaitWatch& watch) {
+    const sf::Socket::Status status = connection_->connect(address, port);
     if (status == sf::Socket::Done) return true;
     // A refused or unanswered connect says nothing: the client stays alone and tries again in
     // the next frame, which is all the player needs to know.
@@ -166,7 +180,10 @@ bool Network::Serve(std::int32_t keyInput, WaitWatch& watch) {
         failures_.Fail(keyInput, std::string(BuildSettings::ProgramName) +
                                      ": cannot listen on port " + std::to_string(settings_.port) +
                                      ": " + std::strerror(listener_.Error()));
+    // Found only while it waits, like its listener.
+    if (listening) beacon_.Open(settings_.port);
     const bool accepted = listening && AwaitPartner(watch);
+    beacon_.Close();
     listener_.close();
     return accepted;
 }
@@ -182,9 +199,11 @@ bool Network::AwaitPartner(WaitWatch& watch) {
         entries.assign(1, pollfd{listener_.Handle(), POLLIN, 0});
         for (const Candidate& candidate : candidates)
             entries.push_back(pollfd{candidate.socket->Handle(), POLLIN, 0});
+        if (beacon_.Handle() >= 0) entries.push_back(pollfd{beacon_.Handle(), POLLIN, 0});
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             nextCheck - std::min(Clock::now(), nextCheck));
         ::poll(entries.data(), entries.size(), static_cast<int>(left.count()));
+        beacon_.Answer();
         // Asked on time however busy the sockets are.
         if (Clock::now() >= nextCheck) {
             if (watch.Check() == WaitVerdict::GiveUp) return false;
@@ -227,6 +246,7 @@ bool Network::HearCandidates(std::vector<Candidate>& candidates) {
 
 void Network::Stop() {
     state_ = NetStopped;
+    found_ = sf::IpAddress::None;
     connection_->disconnect();
 }
 

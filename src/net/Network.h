@@ -10,6 +10,8 @@
 
 #include "common/KeyCodes.h"
 #include "net/Connection.h"
+#include "net/DiscoveryBeacon.h"
+#include "net/DiscoverySearch.h"
 #include "net/FailureReport.h"
 #include "net/Listener.h"
 #include "net/NetSettings.h"
@@ -32,6 +34,9 @@ constexpr NetState NetServer = 's';
 // A listen that fails (a busy port) is said on the error stream, with its reason, once for as
 // long as the player holds S; the attempt itself goes on in every frame. A connect that fails
 // says nothing and is tried again in the next frame.
+// While a server waits it also answers discovery queries at its port number; a client that
+// may find its server (NetSettings::findServer) looks for one on the local networks for as long
+// as nothing answers at its address.
 // A client is a partner only once it has sent a record: while the server waits it holds every
 // client that came, up to a few, and the first to send a record becomes the partner; the others
 // are closed. One that leaves, stays silent or sends something else (a port scanner, a service
@@ -59,6 +64,9 @@ public:
     std::string Exchange(const std::string& message, WaitWatch& watch);
 
     NetState State() const { return state_; }
+    // The server this client found on the local network; None when it connected to its address,
+    // or is not connected.
+    const sf::IpAddress& Found() const { return found_; }
 
     // Kept for the design, never called by the game, whose frames always hand a watch: the
     // same calls waiting as if the player never gave up, for tests and benchmarks.
@@ -76,7 +84,9 @@ private:
     // Waits until the socket is ready for the poll events, the deadline has passed or the
     // watch gives up.
     WaitEnd WaitFor(int handle, short events, Deadline deadline, WaitWatch& watch) const;
-    bool Connect(WaitWatch& watch);
+    bool Connect(const sf::IpAddress& address, unsigned short port, WaitWatch& watch);
+    // Connects to the server address, or else to a server found on the local network.
+    bool Join(WaitWatch& watch);
     ExchangeEnd ExchangeOnce(const std::string& message, WaitWatch& watch);
     // A client accepted while the server waits, with what it has sent so far.
     struct Candidate {
@@ -104,6 +114,9 @@ private:
     std::unique_ptr<Connection> connection_;
     // The partner's first record, read while the server waited and not yet handed out.
     std::string firstRecord_;
+    DiscoveryBeacon beacon_;
+    DiscoverySearch search_;
+    sf::IpAddress found_ = sf::IpAddress::None;
 };
 
 }  // namespace ostrelvale

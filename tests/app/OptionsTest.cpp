@@ -78,6 +78,8 @@ TEST(Options, GoodCommandLinesSetTheServerThePortTheKeysAndTheScreen) {
         EXPECT_EQ(options.What(), c.action) << line;
         if (c.action != Action::Play) continue;
         EXPECT_EQ(options.Net().serverAddress, c.server) << line;
+        // C looks for a game on the local network only when no address is named.
+        EXPECT_EQ(options.Net().findServer, line.find("--connect") == std::string::npos) << line;
         EXPECT_EQ(options.Net().port, c.port) << line;
         EXPECT_EQ(options.Input().walkKeys, c.keys ? WalkKeys::Named(c.keys) : nullptr) << line;
         EXPECT_EQ(options.Screen().scale, c.scale) << line;
