@@ -19,11 +19,20 @@ int Centred(unsigned space, unsigned length) {
     return std::max(0, (static_cast<int>(space) - static_cast<int>(length)) / 2);
 }
 
+// Where a window of the width starts across the screen: in the middle of its side's half when
+// two fit side by side, else in the middle.
+int Across(unsigned screen, unsigned width, ScreenSettings::Side side) {
+    if (side == ScreenSettings::Side::Middle || screen < 2 * width) return Centred(screen, width);
+    const int left = Centred(screen / 2, width);
+    return side == ScreenSettings::Side::Left ? left : static_cast<int>(screen / 2) + left;
+}
+
 }  // namespace
 
 Screen::Screen(sf::RenderWindow& window, const ScreenSettings& settings)
     : window_(window),
       fullScreen_(settings.fullScreen),
+      side_(settings.side),
       windowSize_(settings.scale * ViewWidth, settings.scale * ViewHeight) {}
 
 void Screen::Open() {
@@ -61,7 +70,7 @@ void Screen::Make(bool fullScreen) {
     // top-left corner, partly off the screen.
     if (!fullScreen)
         window_.setPosition(
-            {Centred(desktop.width, windowSize_.x), Centred(desktop.height, windowSize_.y)});
+            {Across(desktop.width, windowSize_.x, side_), Centred(desktop.height, windowSize_.y)});
     fullScreen_ = fullScreen;
     fitted_ = {};
 }

@@ -35,6 +35,7 @@ private:
 
     sf::RenderWindow& window_;
     bool fullScreen_;
+    ScreenSettings::Side side_;
     sf::Vector2u windowSize_;  // the size of the window when it is not full screen
     sf::Vector2u fitted_;      // the size the viewport was fitted to
 };

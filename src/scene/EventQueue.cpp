@@ -9,6 +9,13 @@ bool EventQueue::PollEvent(sf::Event& event) {
     return true;
 }
 
+void EventQueue::PressFirst(sf::Keyboard::Key key) {
+    sf::Event event{};
+    event.type = sf::Event::KeyPressed;
+    event.key.code = key;
+    kept_.push_front(event);
+}
+
 void EventQueue::Close() {
     // Closing the window throws its queue away, so what is pending is kept first: a key behind
     // the close request still reaches the frame.

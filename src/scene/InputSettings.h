@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SFML/Window/Keyboard.hpp>
+#include <optional>
 
 #include "scene/KeyboardPoller.h"
 #include "scene/WalkKeys.h"
@@ -14,6 +15,9 @@ namespace ostrelvale {
 struct InputSettings {
     const WalkKeys* walkKeys = nullptr;
     KeyboardPoller::KeyIsDown isDown = sf::Keyboard::isKeyPressed;
+    // A key taken as pressed in the first frame, before the window's own events: S for
+    // --serve, C for --join.
+    std::optional<sf::Keyboard::Key> firstKey;
 };
 
 }  // namespace ostrelvale
