@@ -17,7 +17,7 @@ struct InputSettings {
     KeyboardPoller::KeyIsDown isDown = sf::Keyboard::isKeyPressed;
     // A key taken as pressed in the first frame, before the window's own events: S for
     // --serve, C for --join.
-    std::optional<sf::Keyboard::Key> firstKey;
+    std::optional<sf::Keyboard::Key> firstKey = std::nullopt;
 };
 
 }  // namespace ostrelvale
