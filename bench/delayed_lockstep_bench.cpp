@@ -177,9 +177,14 @@ bool RunDelayed(int delayMs, double& serverRate, double& clientRate) {
     std::tie(serverSettings.port, clientSettings.port) = FreePorts();
     Network server(serverSettings), client(clientSettings);
     Deadline serverDeadline, clientDeadline;
-    std::thread accepting([&] { server.HandleKey(KeyS, serverDeadline); });
+    // The client's first record makes it the server's partner: that exchange is part of the link.
+    std::thread accepting([&] {
+        server.HandleKey(KeyS, serverDeadline);
+        if (server.IsConnected()) server.Exchange("0:0:51", serverDeadline);
+    });
     const pid_t relay = StartRelay(clientSettings.port, serverSettings.port, delayMs);
     if (relay > 0) client.HandleKey(KeyC, clientDeadline);
+    if (client.IsConnected()) client.Exchange("0:0:11", clientDeadline);
     accepting.join();
     const bool connected = relay > 0 && server.IsConnected() && client.IsConnected();
     if (connected) RunBoth(&server, &client, serverRate, clientRate);

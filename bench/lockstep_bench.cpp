@@ -75,14 +75,19 @@ double RunFrames(Network* network) {
     return pacer.Rate(Frames);
 }
 
-// The server waits on the game's port, the client retries until it gets through.
+// The server waits on the game's port, the client retries until it gets through; the client's
+// first record makes it the server's partner, so the first exchange is part of the connect.
 bool Connect(Network& server, Network& client) {
-    std::thread accepting([&server] { server.HandleKey(KeyS); });
+    std::thread accepting([&server] {
+        server.HandleKey(KeyS);
+        if (server.IsConnected()) server.Exchange(Record);
+    });
     const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(10);
     while (!client.IsConnected() && Clock::now() < giveUp) {
         client.HandleKey(KeyC);
         if (!client.IsConnected()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    if (client.IsConnected()) client.Exchange(Record);
     accepting.join();
     return server.IsConnected() && client.IsConnected();
 }

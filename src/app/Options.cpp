@@ -91,6 +91,7 @@ Options Options::Refused(const std::string& problem) {
 Options Options::Parse(int argc, const char* const argv[]) {
     Options options;
     std::optional<std::string> host;
+    bool serve = false, join = false, keys = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
@@ -105,9 +106,14 @@ Options Options::Parse(int argc, const char* const argv[]) {
             options.screen_.fullScreen = true;
             continue;
         }
+        if (argument == "--serve" || argument == "--join" || argument == "--pair") {
+            (argument == "--serve" ? serve : argument == "--join" ? join : options.pair_) = true;
+            continue;
+        }
         // --connect HOST, --port N, --keys SET and --scale N, or the same with '='.
         const std::string_view name = argument.substr(0, argument.find('='));
-        if (name == "--connect" || name == "--port" || name == "--keys" || name == "--scale") {
+        if (name == "--connect" || name == "--port" || name == "--keys" || name == "--scale" ||
+            name == "--side") {
             std::string value;
             if (name.size() < argument.size()) {
                 value = argument.substr(name.size() + 1);
@@ -117,7 +123,13 @@ Options Options::Parse(int argc, const char* const argv[]) {
             } else {
                 return Refused("option " + std::string(name) + " needs a value");
             }
-            if (name == "--keys") {
+            if (name == "--side") {
+                if (value != "left" && value != "right")
+                    return Refused("side '" + value + "' is neither left nor right");
+                options.screen_.side =
+                    value == "left" ? ScreenSettings::Side::Left : ScreenSettings::Side::Right;
+            } else if (name == "--keys") {
+                keys = true;
                 options.input_.walkKeys = WalkKeys::Named(value);
                 if (!options.input_.walkKeys)
                     return Refused("unknown keys '" + Shown(value) + "': the sets are " +
@@ -147,6 +159,18 @@ Options Options::Parse(int argc, const char* const argv[]) {
             return Refused("unknown option '" + Shown(argument) + "'");
         return Refused("unexpected argument '" + Shown(argument) + "'");
     }
+    if (serve && join) return Refused("options --serve and --join cannot be given together");
+    if (options.pair_ && (keys || serve || join))
+        return Refused(std::string("option --pair cannot be given with ") + (keys    ? "--keys"
+                                                                             : serve ? "--serve"
+                                                                                     : "--join"));
+    if (serve || join) options.input_.firstKey = serve ? sf::Keyboard::S : sf::Keyboard::C;
+    if (options.pair_) {
+        // This copy is the first player's, on the left; the second copy joins it.
+        options.input_.walkKeys = WalkKeys::Named("arrows");
+        options.input_.firstKey = sf::Keyboard::S;
+        options.screen_.side = ScreenSettings::Side::Left;
+    }
     if (host && LooksLikeAnAddress(*host)) {
         const std::optional<sf::IpAddress> address = DottedAddress(*host);
         if (!address)
@@ -160,6 +184,8 @@ Options Options::Parse(int argc, const char* const argv[]) {
             return Refused("cannot resolve host '" + Shown(*host) + "'");
         options.net_.serverAddress = address;
     }
+    // With no address named, C also looks for a game waiting on the local network.
+    options.net_.findServer = !host;
     return options;
 }
 
@@ -167,7 +193,8 @@ std::string Options::Usage() {
     const NetSettings defaults;
     std::ostringstream usage;
     usage << "Usage: " << Command << " [--connect HOST] [--port N] [--keys SET]\n"
-          << "                  [--scale N] [--fullscreen]\n"
+          << "                  [--scale N] [--fullscreen] [--serve | --join]\n"
+          << "       " << Command << " --pair [--scale N]\n"
           << "       " << Command << " --help | --version\n"
           << "\n"
           << BuildSettings::Description << ".\n"
@@ -188,19 +215,34 @@ std::string Options::Usage() {
           << ScreenSettings::MaxScale << " (default " << ScreenSettings{}.scale << ")\n"
           << "  --fullscreen    open full screen; F11 switches between window and full\n"
           << "                  screen while playing\n"
+          << "  --serve         wait for the other copy from the start, as S does\n"
+          << "  --join          join the other copy from the start, as C does: at HOST,\n"
+          << "                  or else at a game found waiting on the local network\n"
+          << "  --pair          two players at this keyboard: opens a second window whose\n"
+          << "                  hero walks with I, J, K, L and joins this one, whose hero\n"
+          << "                  walks with the arrow keys\n"
+          << "  --side SIDE     open the window in the middle of the screen's left or\n"
+          << "                  right half when two fit side by side\n"
           << "  --help          print this help and exit\n"
           << "  --version       print the name and the version and exit\n"
           << "\n"
           << "Keys:\n"
           << "  arrow keys      walk (with --keys, the keys of its set)\n"
           << "  S               wait for the other copy as the server\n"
-          << "  C               connect to the other copy as the client\n"
+          << "  C               connect to the other copy as the client; with no\n"
+          << "                  --connect, also look for it on the local network\n"
           << "  A               stop the connection, or a wait for one\n"
           << "  F11             switch between window and full screen\n"
           << "\n"
-          << "Two players at one computer, each walking with their own keys:\n"
+          << "Two players at one keyboard:\n"
+          << "  " << Command << " --pair\n"
+          << "or by hand, each walking with their own keys:\n"
           << "  " << Command << " --keys arrows    then S in its window\n"
-          << "  " << Command << " --keys ijkl      then C in its window\n";
+          << "  " << Command << " --keys ijkl      then C in its window\n"
+          << "\n"
+          << "Two players on two computers of one network:\n"
+          << "  " << Command << " --serve          on one\n"
+          << "  " << Command << " --join           on the other\n";
     return usage.str();
 }
 

@@ -8,9 +8,9 @@
 
 namespace ostrelvale {
 
-// The command line: --connect HOST, --port N, --keys SET, --scale N, --fullscreen, --help,
-// --version. A host name is resolved here, once, so that a name that cannot be resolved is
-// refused before any window opens.
+// The command line: --connect HOST, --port N, --keys SET, --scale N, --fullscreen, --serve,
+// --join, --pair, --side SIDE, --help, --version. A host name is resolved here, once, so that a
+// name that cannot be resolved is refused before any window opens.
 class Options {
 public:
     enum class Action { Play, ShowHelp, ShowVersion, Refuse };
@@ -25,6 +25,8 @@ public:
     const InputSettings& Input() const { return input_; }
     // How the window opens, for Play.
     const ScreenSettings& Screen() const { return screen_; }
+    // --pair, for Play: a second copy is to be started beside this one.
+    bool Pair() const { return pair_; }
     // One line for standard error, for Refuse: what is wrong and where to find the usage.
     const std::string& Complaint() const { return complaint_; }
 
@@ -38,6 +40,7 @@ private:
     NetSettings net_;
     InputSettings input_;
     ScreenSettings screen_;
+    bool pair_ = false;
     std::string complaint_;
 };
 

@@ -12,6 +12,7 @@ namespace ostrelvale {
 Program::Program(const NetSettings& net, const InputSettings& input, const ScreenSettings& screen)
     : screen_(window_, screen, std::cerr), flow_(window_, images_, resources_, trace_, net, input) {
     screen_.Open();
+    if (input.firstKey) events_.PressFirst(*input.firstKey);
     images_.Load(resources_);
     const std::string silence = SoundOutput::Problem();
     if (silence.empty()) {

@@ -25,6 +25,14 @@ unsigned LargestScale(sf::Vector2u screen) {
     return std::max(1u, std::min(screen.x / ViewWidth, screen.y / ViewHeight));
 }
 
+// Where a window of the width starts across the screen: in the middle of its side's half when
+// two fit side by side, else in the middle.
+int Across(unsigned screen, unsigned width, ScreenSettings::Side side) {
+    if (side == ScreenSettings::Side::Middle || screen < 2 * width) return Centred(screen, width);
+    const int left = Centred(screen / 2, width);
+    return side == ScreenSettings::Side::Left ? left : static_cast<int>(screen / 2) + left;
+}
+
 }  // namespace
 
 Screen::Screen(sf::RenderWindow& window, const ScreenSettings& settings, std::ostream& errors)
@@ -86,7 +94,8 @@ void Screen::Make(bool fullScreen) {
     // top-left corner, partly off the screen.
     const sf::Vector2u screen = DisplayProbe().ScreenSize();
     if (!fullScreen && screen.x > 0)
-        window_.setPosition({Centred(screen.x, windowSize_.x), Centred(screen.y, windowSize_.y)});
+        window_.setPosition(
+            {Across(screen.x, windowSize_.x, settings_.side), Centred(screen.y, windowSize_.y)});
     fullScreen_ = fullScreen;
     fitted_ = {};
 }

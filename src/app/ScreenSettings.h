@@ -20,9 +20,13 @@ inline const sf::ContextSettings WindowContext(24, 8, 0);
 struct ScreenSettings {
     static constexpr unsigned MinScale = 1;
     static constexpr unsigned MaxScale = 8;
+    // Where the window opens: in the middle of the screen, or in the middle of its left or
+    // right half when the screen is wide enough for two windows side by side (--pair).
+    enum class Side { Middle, Left, Right };
 
     unsigned scale = MinScale;
     bool fullScreen = false;
+    Side side = Side::Middle;
 };
 
 }  // namespace ostrelvale

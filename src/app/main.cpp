@@ -5,6 +5,7 @@
 #include "app/DisplayProbe.h"
 #include "app/ErrorOutput.h"
 #include "app/Options.h"
+#include "app/PairedCopy.h"
 #include "app/Program.h"
 #include "common/ProgramLine.h"
 
@@ -38,7 +39,10 @@ int main(int argc, char* argv[]) {
             "the game needs a graphical display: DISPLAY is not set or cannot be opened.");
         return 1;
     }
-    ostrelvale::Program program(options.Net(), options.Input(), options.Screen());
+    ostrelvale::NetSettings net = options.Net();
+    if (options.Pair())
+        net.port = ostrelvale::PairedCopy::Start(net.port, options.Screen(), std::cerr);
+    ostrelvale::Program program(net, options.Input(), options.Screen());
     probe.reset();  // the window has its own connection now
     program.Run();
     return 0;

@@ -14,7 +14,7 @@ public:
     // After a connect in progress has become writable: the system's error number of the
     // connect, 0 when it got through.
     int Error() const;
-    // Right after an accept: whether the peer has already closed or reset the connection. A
+    // Whether the peer has already closed or reset the connection, looking without waiting. A
     // peer that sent bytes and then closed has left all the same.
     bool PeerHasLeft() const;
 };

@@ -10,8 +10,9 @@ namespace ostrelvale {
 class Listener : public sf::TcpListener {
 public:
     // How many connections may wait to be accepted. The listener only listens while a server
-    // waits for its client, and accepts each at once, so a few are plenty.
-    static constexpr int Backlog = 4;
+    // waits for its client and accepts each at once; room for a burst of strays keeps the real
+    // client's connect from being dropped and tried again a second later.
+    static constexpr int Backlog = 32;
 
     // Listens on every local address; a listener already listening on the port goes on. On
     // failure the listener is closed and Error() says why; nothing is written.

@@ -4,10 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "common/KeyCodes.h"
 #include "net/Connection.h"
+#include "net/DiscoveryBeacon.h"
+#include "net/DiscoverySearch.h"
 #include "net/FailureReport.h"
 #include "net/Listener.h"
 #include "net/NetSettings.h"
@@ -30,13 +34,21 @@ constexpr NetState NetServer = 's';
 // A listen that fails (a busy port) is said on the error stream, with its reason, once for as
 // long as the player holds S; the attempt itself goes on in every frame. A connect that fails
 // says nothing and is tried again in the next frame.
-// A client that leaves or stays silent before its first record is no partner: the exchange
-// drops it and the server waits for the next client within that exchange.
+// While a server waits it also answers discovery queries at its port number; a client that
+// may find its server (NetSettings::findServer) looks for one on the local networks for as long
+// as nothing answers at its address.
+// A client is a partner only once it has sent a record: while the server waits it holds every
+// client that came, up to a few, and the first to send a record becomes the partner; the others
+// are closed. One that leaves, stays silent or sends something else (a port scanner, a service
+// probe) never keeps a live client out.
 class Network {
 public:
     static constexpr std::size_t ReceiveLimit = 128;
     // Stops the connection, and gives up any wait of it when the watch hears it.
     static constexpr std::int32_t StopKey = KeyA;
+    // How many clients a waiting server holds before its first record; a newcomer beyond that
+    // closes the one that has waited longest.
+    static constexpr std::size_t CandidateLimit = 8;
 
     explicit Network(const NetSettings& settings = NetSettings{}, std::ostream& errors = std::cerr);
     ~Network();
@@ -52,6 +64,9 @@ public:
     std::string Exchange(const std::string& message, WaitWatch& watch);
 
     NetState State() const { return state_; }
+    // The server this client found on the local network; None when it connected to its address,
+    // or is not connected.
+    const sf::IpAddress& Found() const { return found_; }
 
     // For tests and benchmarks; the game's frames always hand a watch: the same calls,
     // waiting as if the player never gave up.
@@ -69,12 +84,24 @@ private:
     // Waits until the socket is ready for the poll events, the deadline has passed or the
     // watch gives up.
     WaitEnd WaitFor(int handle, short events, Deadline deadline, WaitWatch& watch) const;
-    bool Connect(WaitWatch& watch);
+    bool Connect(const sf::IpAddress& address, unsigned short port, WaitWatch& watch);
+    // Connects to the server address, or else to a server found on the local network.
+    bool Join(WaitWatch& watch);
     ExchangeEnd ExchangeOnce(const std::string& message, WaitWatch& watch);
-    // Listens, accepts the next live client and stops listening; false when given up. keyInput
-    // is the key that asked for it, for a failure's report.
+    // A client accepted while the server waits, with what it has sent so far.
+    struct Candidate {
+        std::unique_ptr<Connection> socket;
+        std::string heard;
+    };
+
+    // Listens, waits for the first client to send a record and stops listening; false when
+    // given up. keyInput is the key that asked for it, for a failure's report.
     bool Serve(std::int32_t keyInput, WaitWatch& watch);
-    bool Accept(WaitWatch& watch);
+    bool AwaitPartner(WaitWatch& watch);
+    void TakeArrivals(std::vector<Candidate>& candidates);
+    // Reads what the candidates have sent; true once one has sent a record, which then is the
+    // connection, its bytes the reply of the first exchange.
+    bool HearCandidates(std::vector<Candidate>& candidates);
     void Stop();
 
     NetSettings settings_;
@@ -83,9 +110,13 @@ private:
     std::string replyText_;
     std::size_t receivedCount_ = 0;
     Listener listener_;
-    Connection connection_;
-    // Whether the connected peer has sent anything yet.
-    bool heardPeer_ = false;
+    // Held by pointer so that a waiting server's candidate can become it.
+    std::unique_ptr<Connection> connection_;
+    // The partner's first record, read while the server waited and not yet handed out.
+    std::string firstRecord_;
+    DiscoveryBeacon beacon_;
+    DiscoverySearch search_;
+    sf::IpAddress found_ = sf::IpAddress::None;
 };
 
 }  // namespace ostrelvale

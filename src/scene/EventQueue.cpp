@@ -13,6 +13,13 @@ void EventQueue::PutBack(const sf::Event& event) {
     kept_.push_front(event);
 }
 
+void EventQueue::PressFirst(sf::Keyboard::Key key) {
+    sf::Event event{};
+    event.type = sf::Event::KeyPressed;
+    event.key.code = key;
+    PutBack(event);
+}
+
 void EventQueue::Close() {
     // Closing the window throws its queue away, so what is pending is kept first: a key behind
     // the close request still reaches the frame.

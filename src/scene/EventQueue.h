@@ -22,6 +22,9 @@ public:
     // closed, so that nothing is waited for any more.
     virtual bool KeepPending();
     const std::deque<sf::Event>& Kept() const { return kept_; }
+    // A press of the key that comes before every event pending, as if the player had pressed
+    // it first.
+    void PressFirst(sf::Keyboard::Key key);
 
 protected:
     virtual bool PollOwnEvent(sf::Event& event) = 0;

@@ -2,6 +2,7 @@
 
 #include <SFML/Window/Keyboard.hpp>
 #include <memory>
+#include <optional>
 
 #include "scene/KeyboardPoller.h"
 #include "scene/WalkKeys.h"
@@ -19,6 +20,9 @@ struct InputSettings {
     // Scene's reader goes on from where the one before it stopped, so a key let go between
     // the door step and the next level's first frame is still seen.
     std::shared_ptr<KeyboardPoller::Seen> seen = std::make_shared<KeyboardPoller::Seen>();
+    // A key taken as pressed in the first frame, before the window's own events: S for
+    // --serve, C for --join.
+    std::optional<sf::Keyboard::Key> firstKey = std::nullopt;
 };
 
 }  // namespace ostrelvale

@@ -79,6 +79,8 @@ TEST(Options, GoodCommandLinesSetTheServerThePortTheKeysAndTheScreen) {
         EXPECT_EQ(options.What(), c.action) << line;
         if (c.action != Action::Play) continue;
         EXPECT_EQ(options.Net().serverAddress, c.server) << line;
+        // C looks for a game on the local network only when no address is named.
+        EXPECT_EQ(options.Net().findServer, line.find("--connect") == std::string::npos) << line;
         EXPECT_EQ(options.Net().port, c.port) << line;
         EXPECT_EQ(options.Input().walkKeys, c.keys ? WalkKeys::Named(c.keys) : nullptr) << line;
         EXPECT_EQ(options.Screen().scale, c.scale) << line;
@@ -169,6 +171,49 @@ TEST(Options, ComplaintsShowArgumentsEscapedAndCut) {
     }
 }
 
+// --serve and --join press S or C before the first frame; --pair makes this copy the first
+// player's, serving, with the arrows, on the left. Combinations that contradict each other are
+// refused.
+TEST(Options, StartOptionsPressTheFirstKeyOrMakeAPair) {
+    using Side = ScreenSettings::Side;
+    struct Case {
+        std::vector<const char*> arguments;
+        Action action;
+        std::optional<sf::Keyboard::Key> firstKey;
+        bool pair = false;
+        const char* keys = nullptr;
+        Side side = Side::Middle;
+    };
+    const Case cases[] = {
+        {{}, Action::Play, std::nullopt},
+        {{"--serve"}, Action::Play, sf::Keyboard::S},
+        {{"--join"}, Action::Play, sf::Keyboard::C},
+        {{"--join", "--join", "--keys", "ijkl"}, Action::Play, sf::Keyboard::C, false, "ijkl"},
+        {{"--pair"}, Action::Play, sf::Keyboard::S, true, "arrows", Side::Left},
+        {{"--pair", "--side", "right"}, Action::Play, sf::Keyboard::S, true, "arrows", Side::Left},
+        {{"--side", "right", "--join"}, Action::Play, sf::Keyboard::C, false, nullptr, Side::Right},
+        {{"--side=left"}, Action::Play, std::nullopt, false, nullptr, Side::Left},
+        {{"--serve", "--join"}, Action::Refuse, std::nullopt},
+        {{"--join", "--serve"}, Action::Refuse, std::nullopt},
+        {{"--pair", "--keys", "arrows"}, Action::Refuse, std::nullopt},
+        {{"--keys", "ijkl", "--pair"}, Action::Refuse, std::nullopt},
+        {{"--pair", "--serve"}, Action::Refuse, std::nullopt},
+        {{"--join", "--pair"}, Action::Refuse, std::nullopt},
+        {{"--side", "middle"}, Action::Refuse, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const char* argument : c.arguments) line += std::string(argument) + ' ';
+        const Options options = Parse(c.arguments);
+        EXPECT_EQ(options.What(), c.action) << line;
+        if (c.action != Action::Play) continue;
+        EXPECT_EQ(options.Input().firstKey, c.firstKey) << line;
+        EXPECT_EQ(options.Pair(), c.pair) << line;
+        EXPECT_EQ(options.Input().walkKeys, c.keys ? WalkKeys::Named(c.keys) : nullptr) << line;
+        EXPECT_EQ(options.Screen().side, c.side) << line;
+    }
+}
+
 TEST(Options, RefusalIsOneLineWithAHint) {
     const Options options = Parse({"--port", "70000"});
     ASSERT_EQ(options.What(), Action::Refuse);
@@ -179,11 +224,28 @@ TEST(Options, RefusalIsOneLineWithAHint) {
 
 TEST(Options, UsageNamesTheOptionsTheKeysAndTheDefaultPort) {
     const std::string usage = Options::Usage();
-    for (const char* part :
-         {"--connect HOST", "--port N", "--keys SET", "--scale N", "--fullscreen", "--help",
-          "--version", "(default 4567)", "from 1 to 8", "\n  S ", "\n  C ", "\n  A ", "\n  F11 ",
-          "arrow keys", "arrows  the arrow keys", "ijkl    I, J, K, L for up, left, down, right",
-          "--keys arrows", "--keys ijkl"})
+    for (const char* part : {"--connect HOST",
+                             "--port N",
+                             "--keys SET",
+                             "--scale N",
+                             "--fullscreen",
+                             "--help",
+                             "--version",
+                             "(default 4567)",
+                             "from 1 to 8",
+                             "\n  S ",
+                             "\n  C ",
+                             "\n  A ",
+                             "\n  F11 ",
+                             "arrow keys",
+                             "arrows  the arrow keys",
+                             "ijkl    I, J, K, L for up, left, down, right",
+                             "--keys arrows",
+                             "--keys ijkl",
+                             "--serve",
+                             "--join",
+                             "--pair",
+                             "--side SIDE"})
         EXPECT_NE(usage.find(part), std::string::npos) << part << " in\n" << usage;
 }
 

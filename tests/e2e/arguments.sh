@@ -51,6 +51,8 @@ row 0 out "--fullscreen    open full screen; F11 switches between window and ful
 row 0 out "Usage:" --help --no-such-option
 row 0 out "--keys SET      walk with the keys of SET whichever window is in front," --help
 row 0 out "ijkl    I, J, K, L for up, left, down, right" --help --keys wasd
+row 0 out "--pair          two players at this keyboard" --help
+row 0 out "--serve         wait for the other copy from the start" --serve --join --help
 row 0 out "$PROGRAM_VERSION" --version
 [ "$(cat "$WORK/args.out")" = "$PROGRAM_VERSION" ] || fail "--version says $(cat "$WORK/args.out")"
 
@@ -70,6 +72,13 @@ row 1 err "$nodisplay" --keys ijkl --keys arrows
 row 1 err "$nodisplay" --scale 2
 row 1 err "$nodisplay" --scale=8 --fullscreen
 row 1 err "$nodisplay" --fullscreen --port 5000 --keys ijkl
+row 1 err "$nodisplay" --serve
+row 1 err "$nodisplay" --join --connect 127.0.0.1 --keys ijkl
+row 1 err "$nodisplay" --serve --serve --port 5000
+row 1 err "$nodisplay" --pair
+row 1 err "$nodisplay" --pair --scale 2 --pair
+row 1 err "$nodisplay" --side=left --keys arrows
+row 1 err "$nodisplay" --side right --join
 
 row 2 err "unknown option '--bogus'" --bogus
 row 2 err "unknown option '-x'" -x
@@ -133,5 +142,17 @@ row 2 err "unknown keys 'arrows ': $badkeys" --keys "arrows "
 row 2 err "option --keys needs a value" --keys
 row 2 err "option --keys needs a value" --keys --port 5000
 row 2 err "unexpected argument 'ijkl'" --keys arrows ijkl
+together="options --serve and --join cannot be given together"
+row 2 err "$together" --serve --join
+row 2 err "$together" --join --port 5000 --serve
+row 2 err "option --pair cannot be given with --keys" --pair --keys ijkl
+row 2 err "option --pair cannot be given with --keys" --keys arrows --pair
+row 2 err "option --pair cannot be given with --serve" --pair --serve
+row 2 err "option --pair cannot be given with --join" --join --pair
+row 2 err "unknown option '--serve=yes'" --serve=yes
+row 2 err "unexpected argument 'now'" --join now
+row 2 err "side 'up' is neither left nor right" --side up
+row 2 err "side 'LEFT' is neither left nor right" --side=LEFT
+row 2 err "option --side needs a value" --side
 
 echo "PASS: $checked command lines"

@@ -255,6 +255,37 @@ make_cable() {
     printf -v "$3" '%s' "$_b"
 }
 
+# make_hub NET A B C: three namespaces on one local network, each joined by a cable of its own to
+# a bridge in a fourth; their addresses are NET.1, NET.2 and NET.3 of a /24 of 10.214.0.0/16
+# picked for this test. Stores the first three parts of the network in NET and the names of
+# the three namespaces in A, B and C.
+make_hub() {
+    local _net="10.214.$(($$ % 250 + 1))" _hub="ostrelvale-$$-hub" _ns _i _names=()
+    NETNS_NAMES+=("$_hub")
+    ip netns add "$_hub" && ip -n "$_hub" link add hub type bridge && ip -n "$_hub" link set hub up ||
+        fail "could not make the hub"
+    for _i in 1 2 3; do
+        _ns="$_hub-$_i"
+        _names+=("$_ns")
+        NETNS_NAMES+=("$_ns")
+        ip netns add "$_ns" &&
+            ip link add cable netns "$_ns" type veth peer name "port$_i" netns "$_hub" &&
+            ip -n "$_hub" link set "port$_i" master hub && ip -n "$_hub" link set "port$_i" up &&
+            ip -n "$_ns" addr add "$_net.$_i/24" dev cable && ip -n "$_ns" link set lo up &&
+            ip -n "$_ns" link set cable up || fail "could not plug $_ns into the hub"
+    done
+    printf -v "$1" '%s' "$_net"
+    printf -v "$2" '%s' "${_names[0]}"
+    printf -v "$3" '%s' "${_names[1]}"
+    printf -v "$4" '%s' "${_names[2]}"
+}
+
+# connected_to NS ADDRESS: inside NS, a TCP connection to ADDRESS on port 4567 is established.
+connected_to() { ip netns exec "$1" ss -Htn state established "dst $2:4567" | grep -q .; }
+
+# listening_in NS: inside NS, something listens on TCP port 4567.
+listening_in() { ip netns exec "$1" ss -Htln "sport = :4567" | grep -q .; }
+
 # name_host NS NAME ADDRESS: inside NS, NAME resolves to ADDRESS (ip netns exec reads the
 # namespace's own hosts file from /etc/netns/NS/).
 name_host() {

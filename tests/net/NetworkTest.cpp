@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -34,36 +35,68 @@ bool ConnectClient(Network& client) {
     return client.IsConnected();
 }
 
-// A server left waiting in accept would block the test for ever when the client failed:
-// a stand-in connects, so the accept returns and the test ends with its failure.
-void ReleaseAccept(unsigned short port) {
-    sf::TcpSocket standIn;
-    standIn.connect(sf::IpAddress::LocalHost, port, sf::seconds(1));
+// Connects a bare socket to the port, trying for up to five seconds.
+sf::Socket::Status ConnectRaw(sf::TcpSocket& socket, unsigned short port) {
+    sf::Socket::Status status = sf::Socket::Error;
+    for (int i = 0; i < 500 && status != sf::Socket::Done; ++i) {
+        status = socket.connect(sf::IpAddress::LocalHost, port);
+        if (status != sf::Socket::Done) std::this_thread::sleep_for(10ms);
+    }
+    return status;
 }
 
-// Makes the server wait in accept on a thread of its own and connects the client to it.
-// Both use the port. Callers wrap it in ASSERT_NO_FATAL_FAILURE.
-void Connect(Network& server, Network& client, unsigned short port) {
-    auto accepted = std::async(std::launch::async, [&server] { server.HandleKey(KeyS); });
+// Lets a wait go on until the give-up-th question, counting them. By default it gives up
+// after about five seconds, so that a wait without a limit, or a server that never gets its
+// partner, fails the test rather than hangs.
+class CountingWatch : public WaitWatch {
+public:
+    explicit CountingWatch(int giveUpAt = 100) : giveUpAt_(giveUpAt) {}
+    WaitVerdict Check() override {
+        return ++checks == giveUpAt_ ? WaitVerdict::GiveUp : WaitVerdict::KeepWaiting;
+    }
+    int checks = 0;
+
+private:
+    int giveUpAt_;
+};
+
+// Makes the server wait for its partner on a thread of its own, then exchange the record with
+// it; the result is the partner's first record.
+std::future<std::string> Serve(Network& server, const std::string& record) {
+    return std::async(std::launch::async, [&server, record] {
+        CountingWatch watch;
+        server.HandleKey(KeyS, watch);
+        return server.IsConnected() ? server.Exchange(record) : std::string("not served");
+    });
+}
+
+// Makes the server wait on a thread of its own and connects the client to it; the first
+// exchange, whose record makes the client the partner, goes both ways. Callers wrap it in
+// ASSERT_NO_FATAL_FAILURE.
+void Connect(Network& server, Network& client) {
+    auto served = Serve(server, "1:1:51");
     const bool connected = ConnectClient(client);
-    if (!connected) ReleaseAccept(port);
-    accepted.get();
+    const std::string fromServer = connected ? client.Exchange("2:2:11") : "";
+    const std::string fromClient = served.get();
     ASSERT_TRUE(connected);
     ASSERT_EQ(server.State(), NetServer);
     ASSERT_EQ(client.State(), NetClient);
+    EXPECT_EQ(fromClient, "2:2:11");
+    EXPECT_EQ(fromServer, "1:1:51");
 }
 
-// A bare socket standing in for the other copy of the game.
-std::unique_ptr<sf::TcpSocket> RawPeerOf(Network& server, unsigned short port) {
+// A bare socket standing in for the other copy of the game, the partner once its first record
+// has arrived; the server's next exchange returns that record.
+std::unique_ptr<sf::TcpSocket> RawPeerOf(Network& server, unsigned short port,
+                                         const std::string& firstRecord = "0:0:51") {
     auto peer = std::make_unique<sf::TcpSocket>();
-    auto accepted = std::async(std::launch::async, [&server] { server.HandleKey(-KeyS); });
-    sf::Socket::Status status = sf::Socket::Error;
-    for (int i = 0; i < 500 && status != sf::Socket::Done; ++i) {
-        status = peer->connect(sf::IpAddress::LocalHost, port);
-        if (status != sf::Socket::Done) std::this_thread::sleep_for(10ms);
-    }
-    if (status != sf::Socket::Done) ReleaseAccept(port);
-    accepted.get();
+    auto served = std::async(std::launch::async, [&server] {
+        CountingWatch watch;
+        server.HandleKey(-KeyS, watch);
+    });
+    const sf::Socket::Status status = ConnectRaw(*peer, port);
+    if (status == sf::Socket::Done) peer->send(firstRecord.data(), firstRecord.size());
+    served.get();
     EXPECT_EQ(status, sf::Socket::Done);
     EXPECT_TRUE(server.IsConnected());
     return peer;
@@ -131,20 +164,6 @@ std::size_t CountOn(unsigned short port, int state, unsigned long unread = 0) {
     return count;
 }
 
-// Lets a wait go on until the give-up-th question, counting them. By default it gives up
-// after about five seconds, so that a wait without a limit fails the test rather than hangs.
-class CountingWatch : public WaitWatch {
-public:
-    explicit CountingWatch(int giveUpAt = 100) : giveUpAt_(giveUpAt) {}
-    WaitVerdict Check() override {
-        return ++checks == giveUpAt_ ? WaitVerdict::GiveUp : WaitVerdict::KeepWaiting;
-    }
-    int checks = 0;
-
-private:
-    int giveUpAt_;
-};
-
 using Millis = std::chrono::milliseconds;
 
 template <typename Call>
@@ -208,7 +227,7 @@ TEST_F(NetworkTest, ClientWithoutServerStaysStoppedAndNeverReachesItself) {
     // A former server must not connect to itself either. (Its listener no longer listens once
     // it is connected; before, it listened on after A, and C had to close it first.)
     Network server(net_), other(net_);
-    ASSERT_NO_FATAL_FAILURE(Connect(server, other, net_.port));
+    ASSERT_NO_FATAL_FAILURE(Connect(server, other));
     server.HandleKey(KeyA);
     other.HandleKey(KeyA);
     server.HandleKey(KeyC);
@@ -217,7 +236,7 @@ TEST_F(NetworkTest, ClientWithoutServerStaysStoppedAndNeverReachesItself) {
 
 TEST_F(NetworkTest, ConnectedCopiesExchangeInLockstep) {
     Network server(net_), client(net_);
-    ASSERT_NO_FATAL_FAILURE(Connect(server, client, net_.port));
+    ASSERT_NO_FATAL_FAILURE(Connect(server, client));
 
     // Keys other than A change nothing while connected.
     for (std::int32_t key : {KeyC, KeyS, -KeyC, -KeyS, KeyUp}) {
@@ -253,10 +272,14 @@ TEST_F(NetworkTest, ConnectedCopiesExchangeInLockstep) {
 }
 TEST_F(NetworkTest, ExchangeSendsExactlyTheRecordAndReturnsExactlyWhatArrived) {
     Network server(net_);
-    auto peer = RawPeerOf(server, net_.port);
+    auto peer = RawPeerOf(server, net_.port, "9:9:51");
     ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(server.Exchange("655:418:14"), "9:9:51");
+    EXPECT_EQ(ReceiveFrom(*peer), "655:418:14");
+
     const std::size_t filler = 200;
     ASSERT_EQ(peer->send(std::string(filler, 'x').data(), filler), sf::Socket::Done);
+    ASSERT_TRUE(Eventually([&] { return CountOn(net_.port, Established, filler) == 1; }));
     EXPECT_EQ(server.Exchange("655:418:14"), std::string(Network::ReceiveLimit, 'x'));
     EXPECT_EQ(ReceiveFrom(*peer), "655:418:14");
     EXPECT_EQ(server.Exchange("1:2:3"), std::string(filler - Network::ReceiveLimit, 'x'));
@@ -270,9 +293,8 @@ TEST_F(NetworkTest, ExchangeSendsExactlyTheRecordAndReturnsExactlyWhatArrived) {
 // its first record is a stray, below).
 TEST_F(NetworkTest, PeerGoneGivesEmptyRepliesAtOnceAndNoSignal) {
     Network server(net_);
-    auto peer = RawPeerOf(server, net_.port);
+    auto peer = RawPeerOf(server, net_.port, "1:1:11");
     ASSERT_FALSE(HasFailure());
-    ASSERT_EQ(peer->send("1:1:11", 6), sf::Socket::Done);
     EXPECT_EQ(server.Exchange("655:418:14"), "1:1:11");
     peer->disconnect();
     for (int frame = 0; frame < 20; ++frame) {
@@ -285,57 +307,46 @@ TEST_F(NetworkTest, PeerGoneGivesEmptyRepliesAtOnceAndNoSignal) {
 
 TEST_F(NetworkTest, AfterAStopTheServerWaitsForTheNextClient) {
     Network server(net_), first(net_), second(net_);
-    ASSERT_NO_FATAL_FAILURE(Connect(server, first, net_.port));
+    ASSERT_NO_FATAL_FAILURE(Connect(server, first));
     server.HandleKey(KeyA);
     first.HandleKey(KeyA);
-    ASSERT_NO_FATAL_FAILURE(Connect(server, second, net_.port));
+    ASSERT_NO_FATAL_FAILURE(Connect(server, second));
 }
 
 TEST_F(NetworkTest, ServerAgainRightAfterAConnectionEnded) {
     {
         Network client(net_),
             server(net_);  // the server goes first and leaves its port in TIME_WAIT
-        ASSERT_NO_FATAL_FAILURE(Connect(server, client, net_.port));
+        ASSERT_NO_FATAL_FAILURE(Connect(server, client));
         auto reply = std::async(std::launch::async, [&client] { return client.Exchange("1:1:1"); });
         EXPECT_EQ(server.Exchange("2:2:2"), "1:1:1");
         EXPECT_EQ(reply.get(), "2:2:2");
     }
     Network server(net_), client(net_);
-    ASSERT_NO_FATAL_FAILURE(Connect(server, client, net_.port));
+    ASSERT_NO_FATAL_FAILURE(Connect(server, client));
 }
 
 TEST_F(NetworkTest, ClientThatFailedLetsTheOtherCopyServe) {
     Network client(net_), server(net_);
     client.HandleKey(KeyC);
     ASSERT_EQ(client.State(), NetStopped);
-    ASSERT_NO_FATAL_FAILURE(Connect(server, client, net_.port));
+    ASSERT_NO_FATAL_FAILURE(Connect(server, client));
 }
 
 TEST_F(NetworkTest, AStoppedCopyDoesNotListen) {
     Network server(net_), client(net_);
-    ASSERT_NO_FATAL_FAILURE(Connect(server, client, net_.port));
+    ASSERT_NO_FATAL_FAILURE(Connect(server, client));
     EXPECT_FALSE(ConnectAndLeave(net_.port)) << "a connected copy listens";
     server.HandleKey(KeyA);
     client.HandleKey(KeyA);
     EXPECT_FALSE(ConnectAndLeave(net_.port)) << "a stopped copy listens";
 }
 
-// Clients that came and went while the copy was stopped are never taken for the companion.
-TEST_F(NetworkTest, ServingAgainTakesALiveClientNotAGhost) {
-    Network server(net_), first(net_), real(net_);
-    ASSERT_NO_FATAL_FAILURE(Connect(server, first, net_.port));
-    server.HandleKey(KeyA);
-    first.HandleKey(KeyA);
-    for (int ghost = 0; ghost < 50; ++ghost) ConnectAndLeave(net_.port);
-    ASSERT_NO_FATAL_FAILURE(Connect(server, real, net_.port));
-    ExchangeBothWays(server, real);
-}
-
 // A third copy pressing C while two play is refused at once: it never waits in a backlog for
 // a record, never shows a companion. Once the server stops and serves again, it gets through.
 TEST_F(NetworkTest, AThirdCopyIsTurnedAwayWhileTwoPlay) {
     Network server(net_), client(net_), third(net_);
-    ASSERT_NO_FATAL_FAILURE(Connect(server, client, net_.port));
+    ASSERT_NO_FATAL_FAILURE(Connect(server, client));
     const auto start = std::chrono::steady_clock::now();
     for (int frame = 0; frame < 10; ++frame) third.HandleKey(KeyC);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << "C waited";
@@ -345,16 +356,158 @@ TEST_F(NetworkTest, AThirdCopyIsTurnedAwayWhileTwoPlay) {
 
     server.HandleKey(KeyA);
     client.HandleKey(KeyA);
-    ASSERT_NO_FATAL_FAILURE(Connect(server, third, net_.port));
+    ASSERT_NO_FATAL_FAILURE(Connect(server, third));
     ExchangeBothWays(server, third);
+}
+
+// What a client does that is no partner, while the real one comes.
+enum class Stray {
+    Leaves,              // connects and leaves at once
+    StaysSilent,         // connects and says nothing
+    SendsPartAndLeaves,  // a record cut short, then gone after a while
+    ProbesAndLeaves,     // a scanner's service probe, then gone after a while
+    ProbesAndStays,
+    Reconnects,  // silent, and back the moment it is dropped
+};
+
+const char* NameOf(Stray stray) {
+    switch (stray) {
+        case Stray::Leaves:
+            return "leaves at once";
+        case Stray::StaysSilent:
+            return "stays silent";
+        case Stray::SendsPartAndLeaves:
+            return "sends part of a record and leaves";
+        case Stray::ProbesAndLeaves:
+            return "probes and leaves";
+        case Stray::ProbesAndStays:
+            return "probes and stays";
+        case Stray::Reconnects:
+            return "reconnects at once";
+    }
+    return "";
+}
+
+// Plays a stray against the port on a thread of its own, from before the real client comes
+// until the stray is destroyed.
+class StrayClient {
+public:
+    StrayClient(Stray stray, unsigned short port)
+        : running_(std::async(std::launch::async, [this, stray, port] { Run(stray, port); })) {}
+    ~StrayClient() {
+        done_ = true;
+        running_.get();
+    }
+    // Whether it has made its first connection and said what it says.
+    bool Arrived() const { return arrived_; }
+
+private:
+    void Run(Stray stray, unsigned short port) {
+        sf::TcpSocket socket;
+        if (ConnectRaw(socket, port) != sf::Socket::Done) return;
+        const std::string said = stray == Stray::SendsPartAndLeaves ? "655:41"
+                                 : stray == Stray::ProbesAndLeaves || stray == Stray::ProbesAndStays
+                                     ? "GET / HTTP/1.0\r\n\r\n"
+                                     : "";
+        if (!said.empty()) socket.send(said.data(), said.size());
+        arrived_ = true;
+        if (stray == Stray::Leaves) return;
+        if (stray == Stray::SendsPartAndLeaves || stray == Stray::ProbesAndLeaves) {
+            std::this_thread::sleep_for(300ms);
+            return;
+        }
+        socket.setBlocking(false);
+        while (!done_) {
+            char byte;
+            std::size_t count = 0;
+            const sf::Socket::Status status = socket.receive(&byte, 1, count);
+            if (stray == Stray::Reconnects && status == sf::Socket::Disconnected)
+                socket.connect(sf::IpAddress::LocalHost, port, sf::milliseconds(100));
+            else
+                std::this_thread::sleep_for(1ms);
+        }
+    }
+
+    std::atomic<bool> arrived_{false};
+    std::atomic<bool> done_{false};
+    std::future<void> running_;
+};
+
+// Whatever a stray does while the server waits, the real client is the partner, and the stray
+// is closed or left outside.
+void RealClientGetsPastA(Stray stray, Network& server, const NetSettings& net) {
+    SCOPED_TRACE(NameOf(stray));
+    StrayClient strayClient(stray, net.port);
+    auto served = Serve(server, "5:6:13");
+    ASSERT_TRUE(Eventually([&] { return strayClient.Arrived(); })) << "the stray never came";
+    if (stray == Stray::SendsPartAndLeaves || stray == Stray::ProbesAndLeaves)
+        std::this_thread::sleep_for(400ms);  // the stray has come, spoken and gone
+    Network real(net);
+    const bool connected = ConnectClient(real);
+    const std::string fromServer = connected ? real.Exchange("3:4:51") : "";
+    const std::string fromClient = served.get();
+    ASSERT_TRUE(connected);
+    ASSERT_EQ(server.State(), NetServer) << "the real client never got in";
+    EXPECT_EQ(fromClient, "3:4:51");
+    EXPECT_EQ(fromServer, "5:6:13");
+    server.HandleKey(KeyA);
+}
+
+const Stray AllStrays[] = {Stray::Leaves,          Stray::StaysSilent,    Stray::SendsPartAndLeaves,
+                           Stray::ProbesAndLeaves, Stray::ProbesAndStays, Stray::Reconnects};
+
+// A client is a partner only once it has sent a record: strays that say nothing, part of a
+// record or something else entirely, and one that comes back at once, never keep the real
+// client out.
+TEST_F(NetworkTest, OnlyAClientThatSentARecordBecomesThePartner) {
+    for (const Stray stray : AllStrays) {
+        Network server(net_);
+        ASSERT_NO_FATAL_FAILURE(RealClientGetsPastA(stray, server, net_));
+    }
+}
+
+// The same after a first partner has come and gone: A, then S again.
+TEST_F(NetworkTest, AfterAPartnerAndAStopStraysAreStillNoPartner) {
+    Network server(net_);
+    for (const Stray stray : {Stray::Leaves, Stray::StaysSilent}) {
+        Network first(net_);
+        ASSERT_NO_FATAL_FAILURE(Connect(server, first));
+        server.HandleKey(KeyA);
+        first.HandleKey(KeyA);
+        ASSERT_NO_FATAL_FAILURE(RealClientGetsPastA(stray, server, net_));
+    }
+}
+
+// Silent clients beyond what the server holds push out the oldest; a real client that comes
+// after a crowd of them still gets in.
+TEST_F(NetworkTest, ACrowdOfSilentClientsNeverFillsTheWait) {
+    Network server(net_);
+    auto served = Serve(server, "5:6:13");
+    std::vector<std::unique_ptr<sf::TcpSocket>> crowd;
+    for (std::size_t i = 0; i < 3 * Network::CandidateLimit; ++i) {
+        crowd.push_back(std::make_unique<sf::TcpSocket>());
+        ASSERT_EQ(ConnectRaw(*crowd.back(), net_.port), sf::Socket::Done);
+    }
+    Network real(net_);
+    const bool connected = ConnectClient(real);
+    const std::string fromServer = connected ? real.Exchange("3:4:51") : "";
+    EXPECT_EQ(served.get(), "3:4:51");
+    ASSERT_EQ(server.State(), NetServer);
+    EXPECT_EQ(fromServer, "5:6:13");
+    // Every one of the crowd was closed, or never taken once the server stopped listening.
+    for (auto& member : crowd) {
+        member->setBlocking(false);
+        char byte;
+        std::size_t count = 0;
+        EXPECT_TRUE(Eventually(
+            [&] { return member->receive(&byte, 1, count) == sf::Socket::Disconnected; }));
+    }
 }
 
 // Clients that connected and left before the waiting server took them, even one that sent a
 // record first, are dropped; the live one queued behind them becomes the companion.
 TEST_F(NetworkTest, ServerDropsClientsThatLeftBeforeTheirFirstRecord) {
-    NetSettings settings;
-    settings.port = FreePort();
-    Network server(settings);
+    Network server(net_);
     sf::TcpSocket closed, sentAndClosed, live;
     // They all arrive while the server waits, before it looks at its queue again.
     class Arrivals : public WaitWatch {
@@ -371,35 +524,44 @@ TEST_F(NetworkTest, ServerDropsClientsThatLeftBeforeTheirFirstRecord) {
         bool arrived_ = false;
     } arrivals([&] {
         const sf::IpAddress here = sf::IpAddress::LocalHost;
-        ASSERT_EQ(closed.connect(here, settings.port), sf::Socket::Done);
+        ASSERT_EQ(closed.connect(here, net_.port), sf::Socket::Done);
         closed.disconnect();
-        ASSERT_EQ(sentAndClosed.connect(here, settings.port), sf::Socket::Done);
+        ASSERT_EQ(sentAndClosed.connect(here, net_.port), sf::Socket::Done);
         ASSERT_EQ(sentAndClosed.send("1:2:11", 6), sf::Socket::Done);
         sentAndClosed.disconnect();
-        ASSERT_EQ(live.connect(here, settings.port), sf::Socket::Done);
-        ASSERT_TRUE(Eventually([&] { return CountOn(settings.port, CloseWait) == 2; }))
+        ASSERT_EQ(live.connect(here, net_.port), sf::Socket::Done);
+        ASSERT_EQ(live.send("3:4:51", 6), sf::Socket::Done);
+        ASSERT_TRUE(Eventually([&] { return CountOn(net_.port, CloseWait) == 2; }))
             << "the two ghosts' ends never arrived";
     });
     server.HandleKey(KeyS, arrivals);
     ASSERT_EQ(server.State(), NetServer);
-    ASSERT_EQ(live.send("3:4:51", 6), sf::Socket::Done);
     EXPECT_EQ(server.Exchange("5:6:13"), "3:4:51");
     EXPECT_EQ(ReceiveFrom(live), "5:6:13");
 }
 
-TEST(NetworkWaits, WatchCallsOffEachWaitAndTheCopyStops) {
+// A raw peer whose first record the server has taken, its reply read: the next exchange waits
+// for the peer.
+std::unique_ptr<sf::TcpSocket> SettledPeerOf(Network& server, unsigned short port) {
+    auto peer = RawPeerOf(server, port, "0:0:51");
+    EXPECT_EQ(server.Exchange("0:0:53"), "0:0:51");
+    EXPECT_EQ(ReceiveFrom(*peer), "0:0:53");
+    return peer;
+}
+
+TEST_F(NetworkTest, WatchCallsOffEachWaitAndTheCopyStops) {
     enum class Wait { Accept, Connect, Exchange };
     for (const Wait wait : {Wait::Accept, Wait::Connect, Wait::Exchange}) {
         const int name = static_cast<int>(wait);
         SilentServer silent;
-        NetSettings settings;
-        settings.port = wait == Wait::Connect ? silent.port : FreePort();
+        NetSettings settings = net_;
+        if (wait == Wait::Connect) settings.port = silent.port;
         settings.connectLimit = 10s;
         settings.silenceLimit = 10s;
         Network network(settings);
         std::unique_ptr<sf::TcpSocket> peer;
         if (wait == Wait::Exchange) {
-            peer = RawPeerOf(network, settings.port);
+            peer = SettledPeerOf(network, settings.port);
             ASSERT_EQ(network.State(), NetServer);
         }
         CountingWatch watch(3);
@@ -420,30 +582,23 @@ TEST(NetworkWaits, WatchCallsOffEachWaitAndTheCopyStops) {
 }
 
 // Called off, the server is stopped as after A: it no longer listens, and the next S does.
-TEST(NetworkWaits, ServerCalledOffStopsListeningUntilTheNextS) {
-    NetSettings settings;
-    settings.port = FreePort();
-    Network server(settings);
+TEST_F(NetworkTest, ServerCalledOffStopsListeningUntilTheNextS) {
+    Network server(net_);
     CountingWatch watch(2);
     server.HandleKey(KeyS, watch);
     ASSERT_EQ(server.State(), NetStopped);
     sf::TcpSocket client;
-    EXPECT_NE(client.connect(sf::IpAddress::LocalHost, settings.port, sf::seconds(1)),
+    EXPECT_NE(client.connect(sf::IpAddress::LocalHost, net_.port, sf::seconds(1)),
               sf::Socket::Done);
-    const auto peer = RawPeerOf(server, settings.port);
+    const auto peer = RawPeerOf(server, net_.port);
     EXPECT_EQ(server.State(), NetServer);
 }
 
-TEST(NetworkWaits, SilentPeerIsGoneAfterTheLimitAndEveryLaterExchangeIsEmptyAtOnce) {
-    NetSettings settings;
-    settings.silenceLimit = 300ms;
-    settings.port = FreePort();
-    Network server(settings);
-    auto peer = RawPeerOf(server, settings.port);
+TEST_F(NetworkTest, SilentPeerIsGoneAfterTheLimitAndEveryLaterExchangeIsEmptyAtOnce) {
+    net_.silenceLimit = 300ms;
+    Network server(net_);
+    auto peer = SettledPeerOf(server, net_.port);
     ASSERT_FALSE(HasFailure());
-    ASSERT_EQ(peer->send("1:1:11", 6), sf::Socket::Done);
-    EXPECT_EQ(server.Exchange("1:1:51"), "1:1:11");
-    EXPECT_EQ(ReceiveFrom(*peer), "1:1:51");
 
     CountingWatch watch;
     std::string reply = "unset";
@@ -467,44 +622,10 @@ TEST(NetworkWaits, SilentPeerIsGoneAfterTheLimitAndEveryLaterExchangeIsEmptyAtOn
     EXPECT_EQ(server.State(), NetStopped);
 }
 
-// A client the waiting server took that leaves, or stays silent past the limit, before its
-// first record (a port scanner, a health check) is no partner: within the same exchange the
-// server waits for the next client, and the reply is the real client's record.
-TEST(NetworkWaits, StrayClientIsDroppedAndTheRealClientServed) {
-    for (const bool strayLeaves : {true, false}) {
-        SCOPED_TRACE(strayLeaves ? "the stray leaves" : "the stray stays silent");
-        NetSettings settings;
-        settings.silenceLimit = 300ms;
-        settings.port = FreePort();
-        Network server(settings);
-        auto stray = RawPeerOf(server, settings.port);
-        ASSERT_FALSE(HasFailure());
-        CountingWatch watch;
-        auto reply = std::async(std::launch::async,
-                                [&server, &watch] { return server.Exchange("5:6:13", watch); });
-        if (strayLeaves) stray->disconnect();
-
-        // Refused while the server holds the stray; it listens again once the stray is dropped.
-        sf::TcpSocket live;
-        sf::Socket::Status status = sf::Socket::Error;
-        for (int i = 0; i < 300 && status != sf::Socket::Done; ++i) {
-            status = live.connect(sf::IpAddress::LocalHost, settings.port);
-            if (status != sf::Socket::Done) std::this_thread::sleep_for(10ms);
-        }
-        ASSERT_EQ(status, sf::Socket::Done);
-        ASSERT_EQ(live.send("3:4:51", 6), sf::Socket::Done);
-        EXPECT_EQ(reply.get(), "3:4:51");
-        EXPECT_EQ(server.State(), NetServer);
-        EXPECT_EQ(ReceiveFrom(live), "5:6:13");
-    }
-}
-
-TEST(NetworkWaits, SlowPeerWithinTheLimitIsWaitedFor) {
-    NetSettings settings;
-    settings.silenceLimit = 2000ms;
-    settings.port = FreePort();
-    Network server(settings);
-    auto peer = RawPeerOf(server, settings.port);
+TEST_F(NetworkTest, SlowPeerWithinTheLimitIsWaitedFor) {
+    net_.silenceLimit = 2000ms;
+    Network server(net_);
+    auto peer = SettledPeerOf(server, net_.port);
     ASSERT_FALSE(HasFailure());
     auto late = std::async(std::launch::async, [&peer] {
         std::this_thread::sleep_for(300ms);
@@ -517,7 +638,7 @@ TEST(NetworkWaits, SlowPeerWithinTheLimitIsWaitedFor) {
 
     // A record already there is taken without a wait.
     ASSERT_EQ(peer->send("9:9:9", 5), sf::Socket::Done);
-    ASSERT_TRUE(Eventually([&] { return CountOn(settings.port, Established, 5) == 1; }))
+    ASSERT_TRUE(Eventually([&] { return CountOn(net_.port, Established, 5) == 1; }))
         << "the record never arrived";
     CountingWatch idle;
     EXPECT_EQ(server.Exchange("2:2:2", idle), "9:9:9");

@@ -8,11 +8,21 @@ entry=$root/usr/share/applications/ostrelvale.desktop
 report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
 [ -z "$report" ] || fail "desktop-file-validate has remarks: $report"
 
-key() { sed -n "s/^$1=//p" "$entry"; }
+# key NAME [GROUP]: the value of NAME in the group (the main one by default).
+key() { sed -n "/^\[${2:-Desktop Entry}\]\$/,/^\[/s/^$1=//p" "$entry"; }
 [ "$(key Type)" = Application ] || fail "Type is not Application"
 [ "$(key Terminal)" = false ] || fail "Terminal is not false"
 [[ "$(key Categories)" == Game\;* ]] || fail "Categories do not start with Game"
 [ -x "$root/usr/games/$(key Exec)" ] || fail "Exec names no packaged program: $(key Exec)"
 icons=$(find "$root/usr/share/icons/hicolor" -path "*/apps/$(key Icon).png")
 [ -n "$icons" ] || fail "Icon names no packaged icon: $(key Icon)"
+# The menu's actions: the packaged program started as host, joiner or pair.
+[ "$(key Actions)" = "serve;join;pair;" ] || fail "actions: $(key Actions)"
+for action in serve:--serve:"Host a game on the network" join:--join:"Join a game on the network" \
+    pair:--pair:"Two players at this keyboard"; do
+    IFS=: read -r id option name <<<"$action"
+    [ "$(key Exec "Desktop Action $id")" = "$(key Exec) $option" ] ||
+        fail "action $id runs $(key Exec "Desktop Action $id")"
+    [ "$(key Name "Desktop Action $id")" = "$name" ] || fail "action $id is called $(key Name "Desktop Action $id")"
+done
 echo PASS

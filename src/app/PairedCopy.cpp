@@ -1,0 +1,77 @@
+#include "app/PairedCopy.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/BuildSettings.h"
+
+extern char** environ;
+
+namespace ostrelvale {
+
+unsigned short PairedCopy::Start(unsigned short fallbackPort, const ScreenSettings& screen,
+                                 std::ostream& errors) {
+    const unsigned short free = FreeLoopbackPort();
+    const unsigned short port = free != 0 ? free : fallbackPort;
+    // No discovery: the first copy is on this machine, and a game elsewhere on the network
+    // could answer before it serves.
+    std::vector<std::string> arguments = {BuildSettings::ProgramName,
+                                          "--keys",
+                                          "ijkl",
+                                          "--join",
+                                          "--connect",
+                                          "127.0.0.1",
+                                          "--port",
+                                          std::to_string(port),
+                                          "--side",
+                                          "right",
+                                          "--scale",
+                                          std::to_string(screen.scale)};
+    if (screen.fullScreen) arguments.push_back("--fullscreen");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    // The second copy is never waited for: left to the system once it ends, and given back
+    // the usual handling of its own children.
+    ::signal(SIGCHLD, SIG_IGN);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGCHLD);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t child = 0;
+    const int failure =
+        posix_spawn(&child, "/proc/self/exe", nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (failure != 0)
+        errors << BuildSettings::ProgramName
+               << ": cannot start the second copy: " << std::strerror(failure) << std::endl;
+    return port;
+}
+
+unsigned short PairedCopy::FreeLoopbackPort() {
+    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    unsigned short port = 0;
+    if (probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    if (probe >= 0) ::close(probe);
+    return port;
+}
+
+}  // namespace ostrelvale

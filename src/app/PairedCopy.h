@@ -1,0 +1,26 @@
+#pragma once
+
+#include <ostream>
+
+#include "app/ScreenSettings.h"
+
+namespace ostrelvale {
+
+// The second copy that --pair starts beside this one: the running binary itself, not a name
+// looked up on PATH, with the second player's keys (ijkl), joining this copy on a free port of
+// the loopback address, its window on the right. It writes where this copy writes and lives on
+// its own: closing either window ends that copy only.
+class PairedCopy {
+public:
+    // Starts it and returns the port the two meet on, which this copy is to serve on; with no
+    // free port to be had, the fallback. A copy that cannot be started is said on errors, and
+    // this one plays on alone.
+    static unsigned short Start(unsigned short fallbackPort, const ScreenSettings& screen,
+                                std::ostream& errors);
+
+private:
+    // A TCP port of the loopback address that nothing listens on just now; 0 when none.
+    static unsigned short FreeLoopbackPort();
+};
+
+}  // namespace ostrelvale

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace ostrelvale {
+
+// An IPv4 network this machine is on, in host byte order.
+struct LocalNetwork {
+    std::uint32_t address = 0;  // this machine's own address on it
+    std::uint32_t mask = 0;
+
+    std::uint32_t Broadcast() const { return address | ~mask; }
+    bool Holds(std::uint32_t other) const { return (other & mask) == (address & mask); }
+};
+
+// The networks a broadcast can reach: IPv4 interfaces that are up and can broadcast, loopback
+// and single-address networks left out. Empty when the system cannot say.
+std::vector<LocalNetwork> BroadcastNetworks();
+
+// Every IPv4 address of this machine's interfaces, loopback included.
+std::vector<std::uint32_t> OwnAddresses();
+
+}  // namespace ostrelvale

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Two computers without an address: the copy that presses C with no --connect finds the one
+# waiting after S on the local network and plays with it. With two copies waiting, it joins one
+# and the other goes on waiting.
+. "$(dirname "$0")/lib.sh"
+
+netns_require
+make_cable net ns_a ns_b
+start_display display_a
+start_display display_b
+work_dir dir
+start_game_in "$ns_a" a "$display_a" "$dir"
+start_game_in "$ns_b" b "$display_b" "$dir"
+find_window window_a "$display_a"
+find_window window_b "$display_b"
+tap "$display_a" s
+wait_for 10 "a waiting on port 4567" listening_in "$ns_a"
+hold_until "$display_b" c 10 "b to find a" connected_to "$ns_b" "$net.1"
+hold "$display_b" Right 1
+within 10 trace_ends a "11 51 " || fail "a saw: $(cat "$WORK/a.out")"
+hold "$display_a" Down 1
+within 10 trace_ends b "13 53 " || fail "b saw: $(cat "$WORK/b.out")"
+close_window "$display_a" "$window_a" "$GAME_PID_a"
+close_window "$display_b" "$window_b" "$GAME_PID_b"
+
+# Two waiting servers, x and z, and a client y on one network.
+make_hub hub ns_x ns_y ns_z
+for side in x y z; do
+    start_display "display_$side"
+    display=display_$side ns=ns_$side
+    start_game_in "${!ns}" "$side" "${!display}" "$dir"
+    find_window "window_$side" "${!display}"
+done
+tap "$display_x" s
+tap "$display_z" s
+wait_for 10 "x waiting" listening_in "$ns_x"
+wait_for 10 "z waiting" listening_in "$ns_z"
+joined_one() { connected_to "$ns_y" "$hub.1" || connected_to "$ns_y" "$hub.3"; }
+hold_until "$display_y" c 10 "y to find a server" joined_one
+if connected_to "$ns_y" "$hub.1"; then partner=x other=z; else partner=z other=x; fi
+echo "y joined $partner"
+hold "$display_y" Right 1
+within 10 trace_ends "$partner" "11 51 " || fail "$partner saw: $(cat "$WORK/$partner.out")"
+# The other still waits for a client of its own, and has seen no one.
+ns=ns_$other
+listening_in "${!ns}" || fail "$other stopped waiting"
+[ ! -s "$WORK/$other.out" ] || fail "$other saw: $(cat "$WORK/$other.out")"
+for side in x y z; do
+    display=display_$side window=window_$side pid=GAME_PID_$side
+    close_window "${!display}" "${!window}" "${!pid}"
+done
+echo PASS

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Starting a game from the command line: --serve and --join connect two copies with no key
+# pressed; --pair opens both windows side by side from one command, each hero walking with its
+# own keys, and closing one window leaves the other copy running alone.
+. "$(dirname "$0")/lib.sh"
+
+start_display display 1600x900
+work_dir dir
+
+last_line() { [ "$(tail -n 1 "$WORK/$1.out")" = "$2" ]; }
+# connected PID: that copy has a TCP connection established.
+connected() { ss -Htnp state established | grep -q "pid=$1,"; }
+windows() { DISPLAY=$display xdotool search --name '^Ostrelvale$' 2>/dev/null || true; }
+
+# --serve and --join: no key at all until they are connected.
+start_game a "$display" "$dir" --serve --keys arrows
+find_window window_a "$display"
+start_game b "$display" "$dir" --join --keys ijkl
+wait_for 20 "the copies to connect" connected "$GAME_PID_a"
+DISPLAY=$display xdotool keydown i
+wait_for 10 "b's hero walking up, in a.out" last_line a 14
+DISPLAY=$display xdotool keyup i
+wait_for 10 "b's hero standing, in a.out" last_line a 54
+for id in $(windows); do [ "$id" = "$window_a" ] || window_b=$id; done
+close_window "$display" "$window_b" "$GAME_PID_b"
+close_window "$display" "$window_a" "$GAME_PID_a"
+
+# --pair: one command, two windows, the second copy's output in the first's.
+start_game p "$display" "$dir" --pair
+two_windows() { [ "$(windows | wc -l)" -eq 2 ]; }
+wait_for 20 "two windows" two_windows
+wait_for 20 "the pair to connect" connected "$GAME_PID_p"
+# Side by side: the first copy's window on the left half of the screen, the second's on the
+# right.
+left_of() { DISPLAY=$display xdotool getwindowgeometry --shell "$1" | sed -n 's/^X=//p'; }
+for id in $(windows); do
+    x=$(left_of "$id")
+    if [ "$x" -lt 800 ]; then first=$id; else second=$id; fi
+done
+[ -n "${first:-}" ] && [ -n "${second:-}" ] || fail "the windows are not side by side"
+second_pid=$(pgrep -P "$GAME_PID_p") || fail "no second copy"
+
+# Each hero walks with its own keys: the first copy prints the second hero's states, the
+# second copy the first hero's, both into the one output.
+DISPLAY=$display xdotool keydown i
+wait_for 10 "the second hero walking up" last_line p 14
+DISPLAY=$display xdotool keyup i
+wait_for 10 "the second hero standing" last_line p 54
+DISPLAY=$display xdotool keydown Right
+wait_for 10 "the first hero walking right" last_line p 11
+DISPLAY=$display xdotool keyup Right
+wait_for 10 "the first hero standing" last_line p 51
+
+# Closing the second window ends the second copy only; the first sees its partner leave.
+DISPLAY=$display "$SEND_CLOSE" "$second"
+wait_for 10 "the second copy to end" gone "$second_pid"
+wait_for 10 "the first copy's empty line for a partner gone" last_line p ""
+kill -0 "$GAME_PID_p" || fail "the first copy ended with the second"
+[ "$(windows)" = "$first" ] || fail "windows left: $(windows)"
+close_window "$display" "$first" "$GAME_PID_p"
+echo PASS
