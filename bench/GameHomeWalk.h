@@ -20,7 +20,7 @@ public:
     explicit GameHomeWalk(sf::RenderWindow& window) : window_(window), events_(window) {
         images_.Load(ResourceFolder::OfThisRun());
         CurrentMoveState = 0;
-        scene_.emplace(images_, trace_);
+        scene_.emplace(images_, trace_, status_);
         scene_->LoadLevel(window, images_, Home.id);
     }
 
@@ -38,6 +38,7 @@ private:
     sf::RenderWindow& window_;
     ImageSet images_;
     std::ostringstream trace_;
+    StatusLine status_;
     std::optional<Scene> scene_;
     WalkEvents events_;
 };

@@ -101,6 +101,11 @@ std::string ExamineSong(std::string_view head) {
     return {};
 }
 
+std::vector<ResourceGuard::Refusal>& RefusalsOfThisRun() {
+    static std::vector<ResourceGuard::Refusal> refusals;
+    return refusals;
+}
+
 }  // namespace
 
 bool ResourceGuard::Admit(const std::string& path, ResourceKind kind, std::string& file) {
@@ -115,6 +120,11 @@ void ResourceGuard::Refuse(const std::string& path, std::string_view reason,
     std::cerr << BuildSettings::ProgramName << ": cannot load " << path << ": " << reason;
     if (!consequence.empty()) std::cerr << "; " << consequence;
     std::cerr << std::endl;
+    RefusalsOfThisRun().push_back({path, std::string(reason)});
+}
+
+const std::vector<ResourceGuard::Refusal>& ResourceGuard::Refusals() {
+    return RefusalsOfThisRun();
 }
 
 std::size_t ResourceGuard::MaxFileSize(ResourceKind kind) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/PngPicture.h"
 
@@ -60,6 +61,13 @@ public:
     // library fails on a file the guard admitted.
     static void Refuse(const std::string& path, std::string_view reason,
                        std::string_view consequence = {});
+    // A file refused so far: its path and why.
+    struct Refusal {
+        std::string path;
+        std::string reason;
+    };
+    // Every line Refuse has written in this run, oldest first, for the window to say as well.
+    static const std::vector<Refusal>& Refusals();
 
     // Why the file at path may not be loaded; empty when it may, with its bytes in file (which
     // is emptied otherwise). Anything but a regular file (a folder, a FIFO, a device, nothing)

@@ -58,6 +58,8 @@ void Network::HandleKey(std::int32_t keyInput, WaitWatch& watch) {
         if (Connect(watch)) state_ = NetClient;
     } else if (IsKey(keyInput, KeyS)) {
         if (Serve(keyInput, watch)) state_ = NetServer;
+    } else if (status_.what != NetStatus::What::Stopped) {
+        Tell(NetStatus::What::Stopped);  // no attempt goes on
     }
 }
 
@@ -88,14 +90,24 @@ Network::ExchangeEnd Network::ExchangeOnce(const std::string& message, WaitWatch
         if (status == sf::Socket::Done) {
             replyText_.append(buffer, receivedCount_);
             heardPeer_ = true;
+            if (status_.what == NetStatus::What::AwaitingPeer) status_ = connected_;
             return ExchangeEnd::Received;
         }
-        if (status != sf::Socket::NotReady) return ExchangeEnd::PeerGone;  // or closed by us
+        if (status != sf::Socket::NotReady) {
+            // Once silent, the peer was closed by us: that stays the news.
+            if (status_.what != NetStatus::What::PeerSilent &&
+                status_.what != NetStatus::What::PeerLeft)
+                Tell(NetStatus::What::PeerLeft, connected_.address);
+            return ExchangeEnd::PeerGone;
+        }
+        if (status_.what != NetStatus::What::AwaitingPeer)
+            Tell(NetStatus::What::AwaitingPeer, connected_.address);
         switch (WaitFor(connection_.Handle(), POLLIN, deadline, watch)) {
             case WaitEnd::Ready:
                 break;
             case WaitEnd::TimedOut:
                 connection_.disconnect();  // from now on every exchange is empty at once
+                status_.what = NetStatus::What::PeerSilent;  // since the silence began
                 return ExchangeEnd::PeerGone;
             case WaitEnd::GivenUp:
                 Stop();
@@ -125,15 +137,26 @@ Network::WaitEnd Network::WaitFor(int handle, short events, Deadline deadline,
 }
 
 bool Network::Connect(WaitWatch& watch) {
+    // The tries of one held C count their seconds from the first.
+    if (status_.what != NetStatus::What::NoServerYet)
+        Tell(NetStatus::What::Connecting, settings_.serverAddress);
     const sf::Socket::Status status = connection_.connect(settings_.serverAddress, settings_.port);
-    if (status == sf::Socket::Done) return true;
+    if (status == sf::Socket::Done) {
+        Tell(NetStatus::What::Connected, settings_.serverAddress);
+        return true;
+    }
     // A refused or unanswered connect says nothing: the client stays alone and tries again in
     // the next frame, which is all the player needs to know.
     const bool connected = status == sf::Socket::NotReady &&
                            WaitFor(connection_.Handle(), POLLOUT, After(settings_.connectLimit),
                                    watch) == WaitEnd::Ready &&
                            connection_.Error() == 0;
-    if (!connected) connection_.disconnect();
+    if (connected) {
+        Tell(NetStatus::What::Connected, settings_.serverAddress);
+    } else {
+        connection_.disconnect();
+        status_.what = NetStatus::What::NoServerYet;
+    }
     return connected;
 }
 
@@ -142,11 +165,19 @@ bool Network::Serve(std::int32_t keyInput, WaitWatch& watch) {
     // Only a server waiting for its client listens: a third copy's C is then refused at once
     // instead of waiting in the backlog for a record that never comes.
     const bool listening = listener_.Listen(settings_.port) == sf::Socket::Done;
-    if (!listening)
+    if (!listening) {
         failures_.Fail(keyInput, std::string(BuildSettings::ProgramName) +
                                      ": cannot listen on port " + std::to_string(settings_.port) +
                                      ": " + std::strerror(listener_.Error()));
+        Tell(NetStatus::What::CannotListen, sf::IpAddress::None, listener_.Error());
+    } else {
+        Tell(NetStatus::What::Serving);
+    }
     const bool accepted = listening && Accept(watch);
+    if (accepted)
+        Tell(NetStatus::What::Connected, connection_.getRemoteAddress());
+    else if (listening)
+        Tell(NetStatus::What::Stopped);
     listener_.close();
     heardPeer_ = false;
     return accepted;
@@ -169,6 +200,12 @@ bool Network::Accept(WaitWatch& watch) {
 void Network::Stop() {
     state_ = NetStopped;
     connection_.disconnect();
+    Tell(NetStatus::What::Stopped);
+}
+
+void Network::Tell(NetStatus::What what, sf::IpAddress address, int error) {
+    status_ = NetStatus{what, settings_.port, address, error, Clock::now()};
+    if (what == NetStatus::What::Connected) connected_ = status_;
 }
 
 }  // namespace ostrelvale

@@ -11,6 +11,7 @@
 #include "net/FailureReport.h"
 #include "net/Listener.h"
 #include "net/NetSettings.h"
+#include "net/NetStatus.h"
 #include "net/WaitWatch.h"
 
 namespace ostrelvale {
@@ -52,6 +53,9 @@ public:
     std::string Exchange(const std::string& message, WaitWatch& watch);
 
     NetState State() const { return state_; }
+    // What it is doing or waiting for, or what last happened to it; read between its calls
+    // and by the watch during its waits.
+    const NetStatus& Status() const { return status_; }
 
     // Kept for the design, never called by the game, whose frames always hand a watch: the
     // same calls waiting as if the player never gave up, for tests and benchmarks.
@@ -76,6 +80,7 @@ private:
     bool Serve(std::int32_t keyInput, WaitWatch& watch);
     bool Accept(WaitWatch& watch);
     void Stop();
+    void Tell(NetStatus::What what, sf::IpAddress address = sf::IpAddress::None, int error = 0);
 
     NetSettings settings_;
     FailureReport failures_;
@@ -86,6 +91,8 @@ private:
     Connection connection_;
     // Whether the connected peer has sent anything yet.
     bool heardPeer_ = false;
+    NetStatus status_;
+    NetStatus connected_;  // what the status goes back to once the peer's record has come
 };
 
 }  // namespace ostrelvale

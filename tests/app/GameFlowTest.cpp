@@ -73,7 +73,8 @@ protected:
     sf::RenderWindow window_{sf::VideoMode(ViewWidth, ViewHeight), "Ostrelvale game flow"};
     std::ostringstream trace_;
     const ResourceFolder folder_ = ResourceFolder::OfThisRun();
-    GameFlow flow_{window_, GameImages(), folder_, trace_};
+    StatusLine status_;
+    GameFlow flow_{window_, GameImages(), folder_, trace_, status_};
     const Scene* scene_ = nullptr;
     int startFrames_ = 0;
     int homeFrames_ = 0;

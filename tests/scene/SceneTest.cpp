@@ -24,7 +24,7 @@ protected:
     void SetUp() override { CurrentMoveState = 0; }
 
     std::unique_ptr<Scene> MakeScene(LevelId level) {
-        auto scene = std::make_unique<Scene>(GameImages(), trace_);
+        auto scene = std::make_unique<Scene>(GameImages(), trace_, status_);
         scene->LoadLevel(TestWindow(), GameImages(), level);
         return scene;
     }
@@ -32,6 +32,7 @@ protected:
 
     ScriptedEvents events_;
     std::ostringstream trace_;
+    StatusLine status_;
 };
 
 TEST_F(SceneTest, LoadsTheTwoLevelsAndIgnoresOthers) {
@@ -79,7 +80,7 @@ TEST_F(SceneTest, WithWalkKeysOfItsOwnTheHeroWalksWhateverTheWindowSays) {
     std::set<sf::Keyboard::Key> down{sf::Keyboard::L};
     const InputSettings input{WalkKeys::Named("ijkl"),
                               [&down](sf::Keyboard::Key key) { return down.count(key) > 0; }};
-    Scene scene(GameImages(), trace_, NetSettings{}, input);
+    Scene scene(GameImages(), trace_, status_, NetSettings{}, input);
     scene.LoadLevel(TestWindow(), GameImages(), LevelHome);
     events_.Press(sf::Keyboard::Left);
     scene.Update(TestWindow(), events_);
@@ -107,7 +108,7 @@ TEST_F(SceneTest, FrameClearsToBlackWhereTheMapDoesNotReach) {
     ImageSet images;
     images[Picture::HeroSheet] = GameImages()[Picture::HeroSheet];
     images[Picture::StartScreen] = BlankPicture(400, 300);
-    Scene scene(images, trace_);
+    Scene scene(images, trace_, status_);
     scene.LoadLevel(TestWindow(), images, LevelStart);
     TestWindow().clear(sf::Color::Red);
     scene.Update(TestWindow(), events_);
@@ -183,7 +184,7 @@ protected:
     }
 
     std::unique_ptr<Scene> MakeScene(LevelId level) {
-        auto scene = std::make_unique<Scene>(GameImages(), trace_, net_);
+        auto scene = std::make_unique<Scene>(GameImages(), trace_, status_, net_);
         scene->LoadLevel(TestWindow(), GameImages(), level);
         return scene;
     }
