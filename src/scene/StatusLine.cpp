@@ -100,10 +100,12 @@ void StatusLine::Follow(const NetStatus& status, Clock::time_point now) {
         return;
     }
     followed_ = status;
-    // Newer news of the network: what it said before and has not finished saying is over.
-    for (auto said = news_.begin(); said != news_.end();)
-        said = said->fromNetwork ? news_.erase(said) : std::next(said);
     wait_.reset();
+    // A new wait or newer news: what the network said before and has not finished saying is
+    // over. A stop leaves it to finish.
+    if (status.what != NetStatus::What::Stopped)
+        for (auto said = news_.begin(); said != news_.end();)
+            said = said->fromNetwork ? news_.erase(said) : std::next(said);
     const std::string port = std::to_string(status.port);
     const std::string address = status.address.toString();
     using What = NetStatus::What;

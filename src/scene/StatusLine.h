@@ -35,8 +35,8 @@ enum class StatusText {
 // of text on a dark see-through band along the bottom of the picture, drawn over everything,
 // and nothing when there is nothing to say. A wait of the network is said while it lasts,
 // with its seconds; news (connected, the partner left, a port that is busy, a start-up
-// problem) for NoteTime once it shows, one after the other, after any wait. News of the
-// network replaces any of its own not yet over. The line keeps its size and place in the
+// problem) for NoteTime once it shows, one after the other, after any wait. A wait or news of
+// the network ends any news of its own not yet over. The line keeps its size and place in the
 // picture however the window shows the view.
 class StatusLine {
 public:
