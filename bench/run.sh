@@ -12,7 +12,7 @@ install_missing "${BUILD_PACKAGES[@]}" googletest libgtest-dev "${HEADLESS_PACKA
 # The benchmarks are built with the tests; play.sh's build leaves both out.
 cmake -S "$root" -B "$build" -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" -j 2 --target frame_bench screen_bench sound_bench lockstep_bench \
-    delayed_lockstep_bench resources
+    delayed_lockstep_bench status_bench resources
 
 . "$root/scripts/headless.sh"
 scratch=$(mktemp -d)
@@ -31,4 +31,6 @@ echo
 "$build/bench/lockstep_bench" || status=1
 echo
 "$build/bench/delayed_lockstep_bench" || status=1
+echo
+"$build/bench/status_bench" || status=1
 exit $status
