@@ -145,8 +145,8 @@ bool Network::Connect(WaitWatch& watch) {
         Tell(NetStatus::What::Connected, settings_.serverAddress);
         return true;
     }
-    // A refused or unanswered connect says nothing: the client stays alone and tries again in
-    // the next frame, which is all the player needs to know.
+    // A refused or unanswered connect writes nothing: the client stays alone and tries again in
+    // the next frame, which its status tells the player.
     const bool connected = status == sf::Socket::NotReady &&
                            WaitFor(connection_.Handle(), POLLOUT, After(settings_.connectLimit),
                                    watch) == WaitEnd::Ready &&

@@ -30,7 +30,8 @@ constexpr NetState NetServer = 's';
 // once while two play.
 // A listen that fails (a busy port) is said on the error stream, with its reason, once for as
 // long as the player holds S; the attempt itself goes on in every frame. A connect that fails
-// says nothing and is tried again in the next frame.
+// says nothing there and is tried again in the next frame. What it is doing, or what last
+// happened to it, is its status, for the window to say.
 // A client that leaves or stays silent before its first record is no partner: the exchange
 // drops it and the server waits for the next client within that exchange.
 class Network {
