@@ -22,7 +22,7 @@ public:
         ResourceStore resources(ResourceFolder::OfThisRun(), std::cerr);
         images_.Load(resources);
         CurrentMoveState = 0;
-        scene_.emplace(images_, trace_);
+        scene_.emplace(images_, trace_, status_);
         scene_->LoadLevel(window, images_, Home.id);
     }
 
@@ -40,6 +40,7 @@ private:
     sf::RenderWindow& window_;
     ImageSet images_;
     std::ostringstream trace_;
+    StatusLine status_;
     std::optional<Scene> scene_;
     WalkEvents events_;
 };

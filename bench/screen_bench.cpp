@@ -60,7 +60,8 @@ const ScreenCase* ScreenNamed(const std::string& name) {
 // size, then the Scene's update in its letterbox.
 double RunGame(const ScreenSettings& settings) {
     sf::RenderWindow window;
-    Screen screen(window, settings, std::cerr);
+    StatusLine status;
+    Screen screen(window, settings, std::cerr, status);
     screen.Open();
     window.setFramerateLimit(0);
     GameHomeWalk walk(window);

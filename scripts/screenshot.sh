@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes docs/screenshot.png for the README: the real game, built as play.sh builds it, on its
-# start screen under a virtual display, its window captured with ImageMagick's import.
+# Makes docs/screenshot.png and docs/status-line.png for the README: the real game, built as
+# play.sh builds it, on its start screen under a virtual display, then waiting for the other
+# player after S, its window captured with ImageMagick's import.
 . "$(dirname "$0")/setup.sh"
 
 install_missing "${BUILD_PACKAGES[@]}" "${HEADLESS_PACKAGES[@]}"
@@ -35,3 +36,14 @@ mkdir -p "$ROOT/docs"
 # No time stamps, so the same picture makes the same file.
 convert "$scratch/shot.png" -strip "$ROOT/docs/screenshot.png"
 echo "wrote docs/screenshot.png"
+
+# Then the status line while the game waits for the other player: S, and two seconds counted.
+xdotool windowfocus "$window"
+sleep 0.3
+xdotool keydown s
+sleep 0.15
+xdotool keyup s
+sleep 2.5
+import -window "$window" "$scratch/waiting.png"
+convert "$scratch/waiting.png" -strip "$ROOT/docs/status-line.png"
+echo "wrote docs/status-line.png"

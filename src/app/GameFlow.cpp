@@ -3,11 +3,13 @@
 namespace ostrelvale {
 
 GameFlow::GameFlow(sf::RenderWindow& window, const ImageSet& images, ResourceStore& resources,
-                   std::ostream& trace, const NetSettings& net, const InputSettings& input)
+                   std::ostream& trace, StatusLine& status, const NetSettings& net,
+                   const InputSettings& input)
     : window_(window),
       images_(images),
       resources_(resources),
       trace_(trace),
+      status_(status),
       net_(net),
       input_(input) {}
 
@@ -32,7 +34,7 @@ bool GameFlow::PhaseGoesOn() const {
 
 void GameFlow::StartScene(const Level& level, bool console) {
     scene_.reset();  // its connection ends before the next Scene begins
-    scene_ = std::make_unique<Scene>(images_, trace_, net_, input_);
+    scene_ = std::make_unique<Scene>(images_, trace_, status_, net_, input_);
     scene_->LoadLevel(window_, images_, level.id);
     if (console) scene_->EnableConsole(images_, resources_);
     level_ = &level;

@@ -10,6 +10,7 @@
 #include "scene/ImageSet.h"
 #include "scene/InputSettings.h"
 #include "scene/Scene.h"
+#include "scene/StatusLine.h"
 
 namespace ostrelvale {
 
@@ -19,13 +20,14 @@ namespace ostrelvale {
 // with no row, or a phase that ends with the window closed, ends the game.
 //
 // Owns the current Scene; every Scene draws on the window, takes its pictures from the images,
-// writes its trace lines to the trace, connects with the network settings and reads its walking
-// keys as the input settings say; the console takes its font from the store. The window, the
-// images, the store and the trace must outlive the flow.
+// writes its trace lines to the trace and its news to the status line, connects with the
+// network settings and reads its walking keys as the input settings say; the console takes its
+// font from the store. The window, the images, the store, the trace and the status line must
+// outlive the flow.
 class GameFlow {
 public:
     GameFlow(sf::RenderWindow& window, const ImageSet& images, ResourceStore& resources,
-             std::ostream& trace, const NetSettings& net = NetSettings{},
+             std::ostream& trace, StatusLine& status, const NetSettings& net = NetSettings{},
              const InputSettings& input = InputSettings{});
     GameFlow(const GameFlow&) = delete;
     GameFlow& operator=(const GameFlow&) = delete;
@@ -50,6 +52,7 @@ private:
     const ImageSet& images_;
     ResourceStore& resources_;
     std::ostream& trace_;
+    StatusLine& status_;
     NetSettings net_;
     InputSettings input_;
     const Level* level_ = nullptr;  // of the current Scene

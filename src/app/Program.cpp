@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include <iostream>
+#include <string>
 
 #include "app/Song.h"
 #include "app/SoundOutput.h"
@@ -10,10 +11,12 @@
 namespace ostrelvale {
 
 Program::Program(const NetSettings& net, const InputSettings& input, const ScreenSettings& screen)
-    : screen_(window_, screen, std::cerr), flow_(window_, images_, resources_, trace_, net, input) {
+    : screen_(window_, screen, std::cerr, status_),
+      flow_(window_, images_, resources_, trace_, status_, net, input) {
     screen_.Open();
     if (input.firstKey) events_.PressFirst(*input.firstKey);
     images_.Load(resources_);
+    status_.LoadFont(resources_);
     const std::string silence = SoundOutput::Problem();
     if (silence.empty()) {
         music_.emplace();
@@ -21,11 +24,13 @@ Program::Program(const NetSettings& net, const InputSettings& input, const Scree
         if (OpenSong(*music_, resources_)) music_->play();
     } else {
         ProgramLine::Write(std::cerr, silence + "; " + std::string(ResourceGuard::WithoutMusic));
+        status_.Say(StatusText::NoSound);
     }
 }
 
 void Program::Run() {
     while (flow_.NextPhase()) {
+        SayRefusals();
         Scene& scene = *flow_.CurrentScene();
         while (flow_.PhaseGoesOn()) {
             screen_.Handle(events_);  // F11 and a new window size, before the Scene reads keys
@@ -36,6 +41,14 @@ void Program::Run() {
             std::cerr.flush();
         }
     }
+}
+
+void Program::SayRefusals() {
+    // The file's name is enough on a line as wide as the window; standard error has the path.
+    const auto& refusals = resources_.Refusals();
+    for (; refusalsSaid_ < refusals.size(); ++refusalsSaid_)
+        status_.Say(StatusText::CannotLoad,
+                    {refusals[refusalsSaid_].name, refusals[refusalsSaid_].reason});
 }
 
 }  // namespace ostrelvale

@@ -4,6 +4,7 @@
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <cstddef>
 #include <iostream>
 #include <optional>
 #include <ostream>
@@ -18,12 +19,15 @@
 #include "resources/ResourceStore.h"
 #include "scene/ImageSet.h"
 #include "scene/InputSettings.h"
+#include "scene/StatusLine.h"
 
 namespace ostrelvale {
 
 // Owns everything that lives for the whole run: the window with its screen and events, the
-// pictures, the music, the trace on standard output, and the game flow with the current Scene.
-// Runs the game: phase after phase, frame after frame.
+// pictures, the music, the trace on standard output, the status line, and the game flow with
+// the current Scene. Runs the game: phase after phase, frame after frame. What went wrong at
+// start-up, or as a phase began (a file that could not be loaded, no sound), the status line
+// says as well as standard error.
 class Program {
 public:
     Program(const NetSettings& net, const InputSettings& input, const ScreenSettings& screen);
@@ -34,9 +38,12 @@ public:
     void Run();
 
 private:
-    // Declared in reverse order of destruction: the flow with its Scene, trace, music, images,
-    // events, the screen that makes the window, the window. The resources come first: the music
-    // and the console's font read from the bytes they keep.
+    // The refusals of resource files not yet said on the status line.
+    void SayRefusals();
+
+    // Declared in reverse order of destruction: the flow with its Scene, the status line, the
+    // trace, music, images, events, the screen that makes the window, the window. The resources
+    // come first: the music and the fonts read from the bytes they keep.
     ResourceStore resources_{ResourceFolder::OfThisRun(), std::cerr};
     sf::RenderWindow window_;
     Screen screen_;
@@ -47,6 +54,8 @@ private:
     // The trace lines on standard output, which a frame never waits for.
     TraceOutput traceOutput_{STDOUT_FILENO};
     std::ostream trace_{&traceOutput_};
+    StatusLine status_;
+    std::size_t refusalsSaid_ = 0;
     GameFlow flow_;
 };
 

@@ -35,8 +35,9 @@ int Across(unsigned screen, unsigned width, ScreenSettings::Side side) {
 
 }  // namespace
 
-Screen::Screen(sf::RenderWindow& window, const ScreenSettings& settings, std::ostream& errors)
-    : window_(window), errors_(errors), settings_(settings) {}
+Screen::Screen(sf::RenderWindow& window, const ScreenSettings& settings, std::ostream& errors,
+               StatusLine& status)
+    : window_(window), errors_(errors), status_(status), settings_(settings) {}
 
 void Screen::Open() {
     const sf::Vector2u screen = DisplayProbe().ScreenSize();
@@ -74,6 +75,7 @@ bool Screen::FullScreenOffered() {
         ProgramLine::Write(errors_,
                            "full screen is not available on this display; the game stays in its "
                            "window");
+        status_.Say(StatusText::NoFullScreen);
         saidNoFullScreen_ = true;
     }
     return offered;

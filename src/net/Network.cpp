@@ -79,7 +79,11 @@ void Network::HandleKey(std::int32_t keyInput, WaitWatch& watch) {
         if (Join(watch)) state_ = NetClient;
     } else {
         search_.Stop();
-        if (IsKey(keyInput, KeyS) && Serve(keyInput, watch)) state_ = NetServer;
+        if (IsKey(keyInput, KeyS)) {
+            if (Serve(keyInput, watch)) state_ = NetServer;
+        } else if (status_.what != NetStatus::What::Stopped) {
+            Tell(NetStatus::What::Stopped);  // no attempt goes on
+        }
     }
 }
 
@@ -89,7 +93,10 @@ bool Network::Join(WaitWatch& watch) {
     if (!joined && settings_.findServer) {
         if (const std::optional<FoundServer> server = search_.Look(settings_.port)) {
             joined = Connect(server->address, server->port, watch);
-            if (joined) found_ = server->address;
+            if (joined) {
+                found_ = server->address;
+                Tell(NetStatus::What::FoundGame, found_);
+            }
         }
     }
     if (joined) search_.Stop();
@@ -121,14 +128,24 @@ Network::ExchangeEnd Network::ExchangeOnce(const std::string& message, WaitWatch
             connection_->receive(buffer, sizeof buffer, receivedCount_);
         if (status == sf::Socket::Done) {
             replyText_.append(buffer, receivedCount_);
+            if (status_.what == NetStatus::What::AwaitingPeer) status_ = connected_;
             return ExchangeEnd::Received;
         }
-        if (status != sf::Socket::NotReady) return ExchangeEnd::PeerGone;  // or closed by us
+        if (status != sf::Socket::NotReady) {
+            // Once silent, the peer was closed by us: that stays the news.
+            if (status_.what != NetStatus::What::PeerSilent &&
+                status_.what != NetStatus::What::PeerLeft)
+                Tell(NetStatus::What::PeerLeft, connected_.address);
+            return ExchangeEnd::PeerGone;
+        }
+        if (status_.what != NetStatus::What::AwaitingPeer)
+            Tell(NetStatus::What::AwaitingPeer, connected_.address);
         switch (WaitFor(connection_->Handle(), POLLIN, deadline, watch)) {
             case WaitEnd::Ready:
                 break;
             case WaitEnd::TimedOut:
                 connection_->disconnect();  // from now on every exchange is empty at once
+                status_.what = NetStatus::What::PeerSilent;  // since the silence began
                 return ExchangeEnd::PeerGone;
             case WaitEnd::GivenUp:
                 Stop();
@@ -158,15 +175,22 @@ Network::WaitEnd Network::WaitFor(int handle, short events, Deadline deadline,
 }
 
 bool Network::Connect(const sf::IpAddress& address, unsigned short port, WaitWatch& watch) {
+    // The tries of one held C count their seconds from the first.
+    if (status_.what != NetStatus::What::NoServerYet) Tell(NetStatus::What::Connecting, address);
     const sf::Socket::Status status = connection_->connect(address, port);
-    if (status == sf::Socket::Done) return true;
-    // A refused or unanswered connect says nothing: the client stays alone and tries again in
-    // the next frame, which is all the player needs to know.
-    const bool connected = status == sf::Socket::NotReady &&
-                           WaitFor(connection_->Handle(), POLLOUT, After(settings_.connectLimit),
-                                   watch) == WaitEnd::Ready &&
-                           connection_->Error() == 0;
-    if (!connected) connection_->disconnect();
+    // A refused or unanswered connect writes nothing: the client stays alone and tries again in
+    // the next frame, which its status tells the player.
+    const bool connected = status == sf::Socket::Done ||
+                           (status == sf::Socket::NotReady &&
+                            WaitFor(connection_->Handle(), POLLOUT, After(settings_.connectLimit),
+                                    watch) == WaitEnd::Ready &&
+                            connection_->Error() == 0);
+    if (connected) {
+        Tell(NetStatus::What::Connected, address);
+    } else {
+        connection_->disconnect();
+        status_.what = NetStatus::What::NoServerYet;
+    }
     return connected;
 }
 
@@ -176,14 +200,22 @@ bool Network::Serve(std::int32_t keyInput, WaitWatch& watch) {
     // Only a server waiting for its client listens: a third copy's C is then refused at once
     // instead of waiting in the backlog for a record that never comes.
     const bool listening = listener_.Listen(settings_.port) == sf::Socket::Done;
-    if (!listening)
+    if (listening) {
+        Tell(NetStatus::What::Serving);
+        // Found only while it waits, like its listener.
+        beacon_.Open(settings_.port);
+    } else {
         failures_.Fail(keyInput,
                        ProgramLine::Of("cannot listen on port " + std::to_string(settings_.port) +
                                        ": " + std::strerror(listener_.Error())));
-    // Found only while it waits, like its listener.
-    if (listening) beacon_.Open(settings_.port);
+        Tell(NetStatus::What::CannotListen, sf::IpAddress::None, listener_.Error());
+    }
     const bool accepted = listening && AwaitPartner(watch);
     beacon_.Close();
+    if (accepted)
+        Tell(NetStatus::What::Connected, connection_->getRemoteAddress());
+    else if (listening)
+        Tell(NetStatus::What::Stopped);
     listener_.close();
     return accepted;
 }
@@ -248,6 +280,13 @@ void Network::Stop() {
     state_ = NetStopped;
     found_ = sf::IpAddress::None;
     connection_->disconnect();
+    Tell(NetStatus::What::Stopped);
+}
+
+void Network::Tell(NetStatus::What what, sf::IpAddress address, int error) {
+    status_ = NetStatus{what, settings_.port, address, error, Clock::now()};
+    if (what == NetStatus::What::Connected || what == NetStatus::What::FoundGame)
+        connected_ = status_;
 }
 
 }  // namespace ostrelvale

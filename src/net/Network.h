@@ -15,6 +15,7 @@
 #include "net/FailureReport.h"
 #include "net/Listener.h"
 #include "net/NetSettings.h"
+#include "net/NetStatus.h"
 #include "net/WaitWatch.h"
 
 namespace ostrelvale {
@@ -33,7 +34,8 @@ constexpr NetState NetServer = 's';
 // once while two play.
 // A listen that fails (a busy port) is said on the error stream, with its reason, once for as
 // long as the player holds S; the attempt itself goes on in every frame. A connect that fails
-// says nothing and is tried again in the next frame.
+// says nothing there and is tried again in the next frame. What it is doing, or what last
+// happened to it, is its status, for the window to say.
 // While a server waits it also answers discovery queries at its port number; a client that
 // may find its server (NetSettings::findServer) looks for one on the local networks for as long
 // as nothing answers at its address.
@@ -67,6 +69,9 @@ public:
     // The server this client found on the local network; None when it connected to its address,
     // or is not connected.
     const sf::IpAddress& Found() const { return found_; }
+    // What it is doing or waiting for, or what last happened to it; read between its calls
+    // and by the watch during its waits.
+    const NetStatus& Status() const { return status_; }
 
     // For tests and benchmarks; the game's frames always hand a watch: the same calls,
     // waiting as if the player never gave up.
@@ -103,6 +108,7 @@ private:
     // connection, its bytes the reply of the first exchange.
     bool HearCandidates(std::vector<Candidate>& candidates);
     void Stop();
+    void Tell(NetStatus::What what, sf::IpAddress address = sf::IpAddress::None, int error = 0);
 
     NetSettings settings_;
     FailureReport failures_;
@@ -117,6 +123,8 @@ private:
     DiscoveryBeacon beacon_;
     DiscoverySearch search_;
     sf::IpAddress found_ = sf::IpAddress::None;
+    NetStatus status_;
+    NetStatus connected_;  // what the status goes back to once the peer's record has come
 };
 
 }  // namespace ostrelvale

@@ -24,15 +24,26 @@ std::string_view ConsequenceOf(std::string_view name) {
 ResourceStore::ResourceStore(ResourceFolder folder, std::ostream& errors)
     : folder_(std::move(folder)), errors_(errors) {}
 
-const std::string* ResourceStore::Bytes(std::string_view name) {
+ResourceStore::File& ResourceStore::Look(std::string_view name) {
     auto known = files_.find(name);
     if (known == files_.end()) {
         known = files_.emplace(std::string(name), File{}).first;
         File& file = known->second;
-        file.refused =
-            !ResourceGuard::Admit(errors_, folder_.PathOf(name), KindOf(name), file.bytes);
+        file.refusal = ResourceGuard::Read(folder_.PathOf(name), KindOf(name), file.bytes);
     }
-    return known->second.refused ? nullptr : &known->second.bytes;
+    return known->second;
+}
+
+const std::string* ResourceStore::Bytes(std::string_view name) {
+    File& file = Look(name);
+    if (file.refusal.empty()) return &file.bytes;
+    Say(name, file);
+    return nullptr;
+}
+
+const std::string* ResourceStore::Quietly(std::string_view name) {
+    const File& file = Look(name);
+    return file.refusal.empty() ? &file.bytes : nullptr;
 }
 
 void ResourceStore::Release(std::string_view name) {
@@ -41,9 +52,18 @@ void ResourceStore::Release(std::string_view name) {
 }
 
 void ResourceStore::Refuse(std::string_view name, std::string_view reason) {
-    ResourceGuard::Refuse(errors_, folder_.PathOf(name), reason, ConsequenceOf(name));
-    const auto known = files_.find(name);
-    if (known != files_.end()) known->second.refused = true;
+    auto known = files_.find(name);
+    if (known == files_.end()) known = files_.emplace(std::string(name), File{}).first;
+    known->second.refusal = reason;
+    known->second.said = false;
+    Say(name, known->second);
+}
+
+void ResourceStore::Say(std::string_view name, File& file) {
+    if (file.said) return;
+    ResourceGuard::Refuse(errors_, folder_.PathOf(name), file.refusal, ConsequenceOf(name));
+    refusals_.push_back({std::string(name), file.refusal});
+    file.said = true;
 }
 
 }  // namespace ostrelvale

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "resources/ResourceFolder.h"
 
@@ -14,8 +15,8 @@ namespace ostrelvale {
 // its bytes are kept here until their user lets them go. The font and the music read from
 // their bytes as they play, so those stay for the store's life; a picture's go once it is a
 // texture. A refused file, by the guard or later by its library, is said once, in one line on
-// the error stream the store is handed, and is no file from then on. The store must outlive
-// everything that reads from its bytes.
+// the error stream the store is handed, and is no file from then on; the refusals said are
+// kept, for the window to say too. The store must outlive everything that reads from its bytes.
 class ResourceStore {
 public:
     ResourceStore(ResourceFolder folder, std::ostream& errors);
@@ -26,6 +27,8 @@ public:
     // when the file is refused. Read on the first call after the store was made or the file
     // released.
     const std::string* Bytes(std::string_view name);
+    // The same without saying a refusal: the file's own user says it when it asks.
+    const std::string* Quietly(std::string_view name);
     // Lets go of a file's bytes: nothing reads them any more.
     void Release(std::string_view name);
     // Says that the file cannot be used after all (its library failed on it), in the line the
@@ -35,16 +38,30 @@ public:
 
     const ResourceFolder& Folder() const { return folder_; }
 
+    // A file refused and said so: its name and why.
+    struct Refusal {
+        std::string name;
+        std::string reason;
+    };
+    // Every refusal said so far, oldest first.
+    const std::vector<Refusal>& Refusals() const { return refusals_; }
+
 private:
     struct File {
         std::string bytes;
-        bool refused = false;
+        std::string refusal;  // why it is no file; empty while it is one
+        bool said = false;
     };
+
+    // The file's entry, read and examined when it has none.
+    File& Look(std::string_view name);
+    void Say(std::string_view name, File& file);
 
     ResourceFolder folder_;
     std::ostream& errors_;
     // A map's entries stay in place, so the bytes handed out never move.
     std::map<std::string, File, std::less<>> files_;
+    std::vector<Refusal> refusals_;
 };
 
 }  // namespace ostrelvale

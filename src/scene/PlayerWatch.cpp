@@ -2,6 +2,7 @@
 
 #include "net/Network.h"
 #include "scene/EventReader.h"
+#include "scene/Scene.h"
 
 namespace ostrelvale {
 
@@ -15,7 +16,19 @@ WaitVerdict PlayerWatch::Check() {
         if (isKey && EventReader::KeyCodeOf(kept.key.code) == Network::StopKey)
             return WaitVerdict::GiveUp;
     }
+    ShowWait();
     return WaitVerdict::KeepWaiting;
+}
+
+void PlayerWatch::ShowWait() {
+    if (!scene_) return;
+    const NetStatus& status = scene_->Net().Status();
+    const auto now = std::chrono::steady_clock::now();
+    // A short wait leaves the picture alone: a frame comes soon enough.
+    if (!status.IsWait() || now - status.since < FirstShow || now - lastShown_ < ShowPeriod) return;
+    lastShown_ = now;
+    ++shown_;
+    scene_->ShowWhileWaiting(*window_, viewport_);
 }
 
 }  // namespace ostrelvale

@@ -18,8 +18,8 @@ sf::Vector2f FirstPlace() {
 
 }  // namespace
 
-Scene::Scene(const ImageSet& images, std::ostream& trace, const NetSettings& net,
-             const InputSettings& input)
+Scene::Scene(const ImageSet& images, std::ostream& trace, StatusLine& status,
+             const NetSettings& net, const InputSettings& input)
     : hero_(images[Picture::HeroSheet], HeroSheetGeometry.Frames(), HeroSheetGeometry.rows,
             FirstPlace()),
       companion_(images[Picture::CompanionSheet], CompanionSheetGeometry.Frames(),
@@ -27,7 +27,8 @@ Scene::Scene(const ImageSet& images, std::ostream& trace, const NetSettings& net
       map_(std::make_unique<TileMap>()),
       input_(input),
       network_(net),
-      trace_(trace) {}
+      trace_(trace),
+      status_(status) {}
 
 // The map goes first; the other members follow in reverse order of declaration.
 Scene::~Scene() {
@@ -55,7 +56,7 @@ void Scene::EnableConsole(const ImageSet& images, ResourceStore& resources) {
     console_.Open(images[Picture::ConsoleBackground], resources);
 }
 
-void Scene::Update(sf::RenderTarget& target, EventQueue& events, const sf::FloatRect& viewport) {
+void Scene::Update(sf::RenderWindow& target, EventQueue& events, const sf::FloatRect& viewport) {
     target.clear(sf::Color::Black);
     // The camera follows the place from before this frame's move: it trails by one step.
     const sf::Vector2f place = hero_.GetPlace();
@@ -69,21 +70,35 @@ void Scene::Update(sf::RenderTarget& target, EventQueue& events, const sf::Float
     keyInput_ = input_.KeyValue();
     hero_.Control(*map_, keyInput_);
     console_.Update(target, keyInput_);
-    PlayerWatch watch(events);
+    PlayerWatch watch(events, *this, target, viewport);
     network_.HandleKey(keyInput_, watch);
     if (network_.IsConnected()) {
         const std::string reply = network_.Exchange(hero_.MakeMessage(), watch);
         // A wait the player gave up stopped the copy, as A does: no record, no companion.
         if (network_.IsConnected()) companion_.ApplyMessage(reply, trace_);
     }
-    Draw(target);
+    const auto now = StatusLine::Clock::now();
+    status_.Follow(network_.Status(), now);
+    status_.Update(now);
+    if (watch.Shown() > 0) target.clear(sf::Color::Black);  // the wait's pictures went out
+    Draw(target, viewport);
 }
 
-void Scene::Draw(sf::RenderTarget& target) const {
+void Scene::ShowWhileWaiting(sf::RenderWindow& window, const sf::FloatRect& viewport) {
+    const auto now = StatusLine::Clock::now();
+    status_.Follow(network_.Status(), now);
+    status_.Update(now);
+    window.clear(sf::Color::Black);
+    Draw(window, viewport);
+    window.display();
+}
+
+void Scene::Draw(sf::RenderTarget& target, const sf::FloatRect& viewport) const {
     map_->Draw(target);
     hero_.Draw(target);
     if (network_.IsConnected()) companion_.Draw(target);
     console_.Draw(target);
+    status_.Draw(target, viewport);
 }
 
 }  // namespace ostrelvale

@@ -14,6 +14,7 @@
 #include "scene/EventQueue.h"
 #include "scene/EventReader.h"
 #include "scene/InputSettings.h"
+#include "scene/StatusLine.h"
 
 namespace ostrelvale {
 
@@ -21,12 +22,14 @@ class ImageSet;
 
 // The game object of one phase: the hero and the companion, the level's map, the input, the
 // network console and the connection. Runs and draws one frame at a time; its trace lines
-// ("Leaving", the companion's new states) go to the stream it is given. While the connection
-// waits within a frame, a PlayerWatch on the frame's events answers for the player.
+// ("Leaving", the companion's new states) go to the stream it is given, and what its
+// connection does to the status line it is given, which it draws last. While the connection
+// waits within a frame, a PlayerWatch on the frame's events answers for the player and keeps
+// showing the frame.
 class Scene {
 public:
-    Scene(const ImageSet& images, std::ostream& trace, const NetSettings& net = NetSettings{},
-          const InputSettings& input = InputSettings{});
+    Scene(const ImageSet& images, std::ostream& trace, StatusLine& status,
+          const NetSettings& net = NetSettings{}, const InputSettings& input = InputSettings{});
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -42,11 +45,15 @@ public:
     void EnableConsole(const ImageSet& images, ResourceStore& resources);
 
     // One frame, drawing included; the caller displays. Once it has followed the hero the
-    // camera becomes the target's view, shown in the viewport it is handed (the window's
-    // letterbox; the whole target by default). The game takes the events from its window,
-    // tests script them.
-    void Update(sf::RenderTarget& target, EventQueue& events,
+    // camera becomes the window's view, shown in the viewport it is handed (the letterbox;
+    // the whole window by default). The game takes the events from its window, tests script
+    // them. While the network waits longer than a moment, the window is shown (displayed)
+    // within the frame, as ShowWhileWaiting says.
+    void Update(sf::RenderWindow& window, EventQueue& events,
                 const sf::FloatRect& viewport = WholeTarget);
+    // The frame as it stands and the status line as the network has it now, displayed on the
+    // window: while the network waits within Update. Changes nothing of the game.
+    void ShowWhileWaiting(sf::RenderWindow& window, const sf::FloatRect& viewport);
 
     inline static const sf::FloatRect WholeTarget{0.f, 0.f, 1.f, 1.f};
 
@@ -61,7 +68,7 @@ public:
     TileMap& Map() { return *map_; }
 
 private:
-    void Draw(sf::RenderTarget& target) const;
+    void Draw(sf::RenderTarget& target, const sf::FloatRect& viewport) const;
 
     Character hero_;
     Character companion_;
@@ -72,6 +79,7 @@ private:
     Console console_;
     Network network_;
     std::ostream& trace_;
+    StatusLine& status_;
 };
 
 }  // namespace ostrelvale

@@ -74,7 +74,8 @@ protected:
     sf::RenderWindow window_{sf::VideoMode(ViewWidth, ViewHeight), "Ostrelvale game flow"};
     std::ostringstream trace_;
     ResourceStore resources_{ResourceFolder::OfThisRun(), std::cerr};
-    GameFlow flow_{window_, GameImages(), resources_, trace_};
+    StatusLine status_;
+    GameFlow flow_{window_, GameImages(), resources_, trace_, status_};
     const Scene* scene_ = nullptr;
     int startFrames_ = 0;
     int homeFrames_ = 0;

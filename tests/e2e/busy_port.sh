@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # S on a busy port fails in every frame while it is held; that is said once, with its reason,
-# on standard error; the attempt goes on, and succeeds once it can. A refused C says nothing.
+# on standard error and on the status line; the attempt goes on, and succeeds once it can. A
+# refused C says nothing on standard error; the status line says it tries again. Neither adds a
+# line to standard output.
 # Copy b holds C with no server around, then S while copy a holds the port waiting as the
 # server; once a gives up its wait, b's S (still the last key) serves, and a's C connects to it.
 . "$(dirname "$0")/lib.sh"
@@ -15,17 +17,27 @@ said_once() { [ "$(grep -c -- "$1" "$WORK/b.err")" -eq 1 ]; }
 said() { grep -q -- "$1" "$WORK/b.err"; }
 busy="^Ostrelvale: cannot listen on port 4567: Address already in use$"
 
-# Thirty refused tries, none of them said.
-hold "$display_b" c 1
+# Thirty refused tries, none of them said on standard error; the status line says them.
+DISPLAY=$display_b xdotool keydown c
+wait_for 1 "b's band saying it tries again" \
+    region_covered "$display_b" "$window_b" "$BAND" "$WORK/a-alone.png"
+sleep 1
+DISPLAY=$display_b xdotool keyup c
+sleep 0.2
 ! said "cannot connect" || fail "the refused connect was said: $(cat "$WORK/b.err")"
-# A key no one reads ends b's tries before a serves.
+# A key no one reads ends b's tries before a serves, and the band with them.
 tap "$display_b" x
+wait_for 2 "b's band gone" region_is "$display_b" "$window_b" "$BAND" "$WORK/a-alone.png"
 
 tap "$display_a" s
 wait_for 10 "a listening on port 4567" listens "$GAME_PID_a" 4567
 hold "$display_b" s 1
 wait_for 5 "b saying the port is busy" said "$busy"
 said_once "$busy" || fail "the busy port was said $(grep -c -- "$busy" "$WORK/b.err") times"
+wait_for 2 "b's band saying the port is busy" \
+    region_covered "$display_b" "$window_b" "$BAND" "$WORK/a-alone.png"
+[ ! -s "$WORK/b.out" ] && [ ! -s "$WORK/a.out" ] ||
+    fail "lines on standard output: $(cat "$WORK/a.out" "$WORK/b.out")"
 
 # A gives up a's wait, which frees the port: b's S, still its last key, now serves.
 tap "$display_a" a

@@ -211,12 +211,24 @@ region_is() { [ "$(region_differs "$@")" -eq 0 ]; }
 # that part differ from the picture: something is drawn over it.
 region_covered() { [ "$(region_differs "$1" "$2" "$3" "$4")" -gt "${5:-100}" ]; }
 
-# screen_changes DISPLAY WINDOW SECONDS KEY: holding KEY changes what the window shows.
+# The status line's band along the bottom of a 640 x 480 window, and the picture above it.
+BAND=640x24+0+456
+ABOVE_BAND=640x456+0+0
+
+# screen_changes DISPLAY WINDOW SECONDS KEY: holding KEY changes what the window shows above
+# the status line, which may change on its own.
 screen_changes() {
     screenshot "$1" "$2" "$WORK/before.png"
     hold "$1" "$4" "$3"
     screenshot "$1" "$2" "$WORK/after.png"
-    [ "$(differing_pixels "$WORK/before.png" "$WORK/after.png")" -gt 100 ]
+    [ "$(differing_pixels "$WORK/before.png[$ABOVE_BAND]" "$WORK/after.png[$ABOVE_BAND]")" -gt 100 ]
+}
+
+# band_changes DISPLAY WINDOW SECONDS: the status line's band shows something else within
+# SECONDS of now.
+band_changes() {
+    screenshot "$1" "$2" "$WORK/band-now.png"
+    within "$3" region_covered "$1" "$2" "$BAND" "$WORK/band-now.png" 5
 }
 
 # Two computers: network namespaces joined by a veth pair, on a private /24 made for the test

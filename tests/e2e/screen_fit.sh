@@ -3,7 +3,8 @@
 # game's 640 x 480 picture at the largest whole scale that fits, centred, pixel for pixel the
 # picture of a 640 x 480 window, with black bars around it; a window smaller than the picture
 # shows it shrunk, its shape kept. --scale and --fullscreen open the window that way, and the
-# window opens centred on the screen.
+# window opens centred on the screen. At every scale the status line's band lies along the
+# bottom of that picture, at its scale, and nowhere else.
 . "$(dirname "$0")/lib.sh"
 
 start_display display 2560x1600
@@ -55,12 +56,40 @@ shows() {
     fi
 }
 
+# band_at WINDOW AREA: the window shows the picture in AREA (WxH+X+Y, a whole scale of it) but
+# for the status line's band, which covers the picture's bottom 24 rows at that scale, and is
+# black outside AREA.
+band_at() {
+    local w h x y band expected
+    IFS='x+' read -r w h x y <<<"$2"
+    band=$((24 * w / 640))
+    DISPLAY=$display import -window "$1" "$WORK/shot.ppm" 2>/dev/null || return 1
+    [ "$(convert "$WORK/shot.ppm" -fill black -draw "rectangle $x,$y $((x + w - 1)),$((y + h - 1))" \
+        -format '%[max]' info:)" = 0 ] || return 1
+    convert "$WORK/shot.ppm" -crop "$2" +repage "$WORK/area.ppm"
+    expected=$WORK/expected-${w}x$h.ppm
+    [ -e "$expected" ] || convert "$WORK/view.png" -sample "${w}x${h}!" "$expected"
+    [ "$(differing_pixels "$WORK/area.ppm[${w}x$((h - band))+0+0]" \
+        "$expected[${w}x$((h - band))+0+0]")" = 0 ] &&
+        [ "$(differing_pixels "$WORK/area.ppm[${w}x$band+0+$((h - band))]" \
+            "$expected[${w}x$band+0+$((h - band))]")" -gt $((w * band * 8 / 10)) ]
+}
+
+# status_band WINDOW AREA: S shows the band in AREA; A takes it away again.
+status_band() {
+    tap "$display" s
+    wait_for 10 "the status line along the bottom of $2" band_at "$1" "$2"
+    tap "$display" a
+    wait_for 10 "the picture without the status line in $2" shows "$1" "$2"
+}
+
 # The screen is 2560 x 1600: a 640 x 480 window opens at its middle.
 start_game plain "$display" "$dir"
 game_window window 640x480+960+560
 wait_for 10 "the start screen" region_is "$display" "$window" 640x28+0+0 "$start"
 screenshot "$display" "$window" "$WORK/view.png"
 region_covered "$display" "$window" 40x40+300+220 "$start" || fail "no hero at its starting place"
+status_band "$window" 640x480+0+0
 
 # resize_to SIZE AREA: the window resized to SIZE shows the picture in AREA.
 resize_to() {
@@ -70,12 +99,14 @@ resize_to() {
 resize_to 1280x960 1280x960+0+0
 resize_to 1920x1080 1280x960+320+60
 resize_to 1000x700 640x480+180+110
+status_band "$window" 640x480+180+110
 resize_to 500x300 400x300+50+0
 
 # F11 switches to full screen and back to the window as it was; the key reaches the game.
 DISPLAY=$display xdotool key F11
 game_window window 2560x1600+0+0
 wait_for 30 "the picture at 3 times in full screen" shows "$window" 1920x1440+320+80
+status_band "$window" 1920x1440+320+80
 DISPLAY=$display xdotool key F11
 game_window window 500x300+1030+650
 wait_for 30 "the picture in the window again" shows "$window" 400x300+50+0
@@ -84,6 +115,7 @@ close_window "$display" "$window" "$GAME_PID_plain"
 start_game scaled "$display" "$dir" --scale 2
 game_window window 1280x960+640+320
 wait_for 30 "the picture at twice its size" shows "$window" 1280x960+0+0
+status_band "$window" 1280x960+0+0
 close_window "$display" "$window" "$GAME_PID_scaled"
 
 start_game full "$display" "$dir" --fullscreen

@@ -28,19 +28,19 @@ wait_for 10 "a's hero drawn on b" \
 saw() { [ "$(tr '\n' ' ' <"$WORK/$1.out")" = "$2 $3 " ]; }
 
 # a sees b's hero walk right and stand, drawn right of the start; b sees a's hero walk down
-# and stand, drawn below the start. The regions reach the walls, so a hero that walks on while
-# the key is still held stays in them.
+# and stand, drawn below the start. The regions reach the walls, or the status line's band, so
+# a hero that walks on while the key is still held stays in them.
 hold_until "$display_b" Right 20 "b's hero drawn right of the start on a" \
     region_covered "$display_a" "$window_a" 260x48+380+216 "$start"
 wait_for 10 "b walking right then standing, in a.out" saw a 11 51
 hold_until "$display_a" Down 20 "a's hero drawn below the start on b" \
-    region_covered "$display_b" "$window_b" 48x160+296+320 "$start"
+    region_covered "$display_b" "$window_b" 48x136+296+320 "$start"
 wait_for 10 "a walking down then standing, in b.out" saw b 13 53
 
 # A stops: the companion is gone from b's window.
 tap "$display_b" a
 wait_for 10 "b's window without a's hero" \
-    region_is "$display_b" "$window_b" 48x160+296+320 "$start"
+    region_is "$display_b" "$window_b" 48x136+296+320 "$start"
 tap "$display_a" a
 close_window "$display_a" "$window_a" "$GAME_PID_a"
 close_window "$display_b" "$window_b" "$GAME_PID_b"

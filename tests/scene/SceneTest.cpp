@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <SFML/Network/TcpListener.hpp>
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/KeyCodes.h"
+#include "net/LocalAddresses.h"
 #include "scene/Scene.h"
 #include "scene/WalkKeys.h"
 #include "support/FreePort.h"
@@ -24,7 +28,7 @@ protected:
     void SetUp() override { CurrentMoveState = 0; }
 
     std::unique_ptr<Scene> MakeScene(LevelId level) {
-        auto scene = std::make_unique<Scene>(GameImages(), trace_);
+        auto scene = std::make_unique<Scene>(GameImages(), trace_, status_);
         scene->LoadLevel(TestWindow(), GameImages(), level);
         return scene;
     }
@@ -32,6 +36,7 @@ protected:
 
     ScriptedEvents events_;
     std::ostringstream trace_;
+    StatusLine status_;
 };
 
 TEST_F(SceneTest, LoadsTheTwoLevelsAndIgnoresOthers) {
@@ -79,7 +84,7 @@ TEST_F(SceneTest, WithWalkKeysOfItsOwnTheHeroWalksWhateverTheWindowSays) {
     std::set<sf::Keyboard::Key> down{sf::Keyboard::L};
     const InputSettings input{WalkKeys::Named("ijkl"),
                               [&down](sf::Keyboard::Key key) { return down.count(key) > 0; }};
-    Scene scene(GameImages(), trace_, NetSettings{}, input);
+    Scene scene(GameImages(), trace_, status_, NetSettings{}, input);
     scene.LoadLevel(TestWindow(), GameImages(), LevelHome);
     events_.Press(sf::Keyboard::Left);
     scene.Update(TestWindow(), events_);
@@ -107,7 +112,7 @@ TEST_F(SceneTest, FrameClearsToBlackWhereTheMapDoesNotReach) {
     ImageSet images;
     images[Picture::HeroSheet] = GameImages()[Picture::HeroSheet];
     images[Picture::StartScreen] = BlankPicture(400, 300);
-    Scene scene(images, trace_);
+    Scene scene(images, trace_, status_);
     scene.LoadLevel(TestWindow(), images, LevelStart);
     TestWindow().clear(sf::Color::Red);
     scene.Update(TestWindow(), events_);
@@ -183,7 +188,7 @@ protected:
     }
 
     std::unique_ptr<Scene> MakeScene(LevelId level) {
-        auto scene = std::make_unique<Scene>(GameImages(), trace_, net_);
+        auto scene = std::make_unique<Scene>(GameImages(), trace_, status_, net_);
         scene->LoadLevel(TestWindow(), GameImages(), level);
         return scene;
     }
@@ -313,6 +318,88 @@ TEST_F(SceneWaitTest, ARecordCutWhenTheCopyStopsIsReadOnItsOwn) {
     trace_.str("");
     auto next = ConnectedPeer(*scene, "8:12:52", "52\n");
     EXPECT_EQ(scene->Companion().GetPlace(), sf::Vector2f(8, 12));
+}
+
+// Events that note the status line at every look the wait takes.
+class LineNotingEvents : public ScriptedEvents {
+public:
+    explicit LineNotingEvents(const StatusLine& status) : status_(status) {}
+    bool KeepPending() override {
+        lines.push_back(status_.Line());
+        return ScriptedEvents::KeepPending();
+    }
+    std::vector<std::string> lines;
+
+private:
+    const StatusLine& status_;
+};
+
+TEST_F(SceneWaitTest, TheServersWaitIsShownWithItsSecondsThenWhoCameAndThatTheyLeft) {
+    auto scene = MakeScene(LevelHome);
+    auto peer = std::make_unique<sf::TcpSocket>();
+    auto connecting = std::async(std::launch::async, [&peer, port = net_.port] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        for (int i = 0; i < 300; ++i) {
+            if (peer->connect(sf::IpAddress::LocalHost, port) == sf::Socket::Done)
+                return peer->send("8:8:51", 6) == sf::Socket::Done;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    });
+    LineNotingEvents events(status_);
+    events.Press(sf::Keyboard::S);
+    Frame(*scene, events);
+    ASSERT_TRUE(connecting.get());
+    EXPECT_EQ(scene->Net().State(), NetServer);
+
+    const std::string waiting = "Waiting for the other player on port " +
+                                std::to_string(net_.port) + " (" +
+                                StatusLine::WhereToConnect(LocalAddresses()) + ") - ";
+    ASSERT_FALSE(events.lines.empty());
+    EXPECT_EQ(events.lines.front(), "") << "nothing is shown in the wait's first moment";
+    for (const char* seconds : {"0 s - A gives up", "1 s - A gives up"})
+        EXPECT_NE(std::find(events.lines.begin(), events.lines.end(), waiting + seconds),
+                  events.lines.end())
+            << "shown during the wait: " << waiting + seconds;
+    EXPECT_EQ(status_.Line(), "Connected to 127.0.0.1");
+    EXPECT_EQ(trace_.str(), "51\n") << "the trace says what it always said";
+
+    peer.reset();  // the partner leaves
+    ScriptedEvents next;
+    Frame(*scene, next);
+    EXPECT_EQ(status_.Line(), "The other player left");
+    EXPECT_EQ(trace_.str(), "51\n\n") << "an empty record, as ever";
+}
+
+TEST_F(SceneWaitTest, ABusyPortAndARefusedConnectEachSayTheirLineAndNothingMore) {
+    struct Case {
+        sf::Keyboard::Key key;
+        bool portBusy;
+        std::string line;
+    };
+    const std::string port = std::to_string(net_.port);
+    const Case cases[] = {
+        {sf::Keyboard::S, true, "Cannot listen on port " + port + ": Address already in use"},
+        {sf::Keyboard::C, false,
+         "No server at 127.0.0.1 port " + port + " yet, trying again - 0 s - A gives up"},
+    };
+    for (const Case& c : cases) {
+        trace_.str("");
+        sf::TcpListener holder;  // another program on the port
+        if (c.portBusy) {
+            ASSERT_EQ(holder.listen(net_.port), sf::Socket::Done);
+        }
+        auto scene = MakeScene(LevelStart);
+        ScriptedEvents events;
+        events.Press(c.key);
+        for (int frame = 0; frame < 3; ++frame) Frame(*scene, events);
+        EXPECT_EQ(scene->Net().State(), NetStopped) << c.line;
+        EXPECT_EQ(status_.Line(), c.line);
+        events.Press(sf::Keyboard::Left);
+        Frame(*scene, events);
+        EXPECT_EQ(status_.Line(), c.portBusy ? c.line : "") << "news stays, a wait ends";
+        EXPECT_EQ(trace_.str(), "") << c.line;
+    }
 }
 
 }  // namespace

@@ -6,13 +6,19 @@
 #include "scene/ImageSet.h"
 #include "support/TestWindow.h"
 
-// The game's own pictures from ./ressources/, loaded once (tests run in the build directory).
+// The game's own files from ./ressources/, kept for the whole test program (tests run in the
+// build directory).
+inline ostrelvale::ResourceStore& GameResources() {
+    static ostrelvale::ResourceStore resources(ostrelvale::ResourceFolder::OfThisRun(), std::cerr);
+    return resources;
+}
+
+// The game's own pictures, loaded once.
 inline const ostrelvale::ImageSet& GameImages() {
     struct Loaded {
         Loaded() {
             TestWindow();
-            ostrelvale::ResourceStore resources(ostrelvale::ResourceFolder::OfThisRun(), std::cerr);
-            set.Load(resources);
+            set.Load(GameResources());
         }
         ostrelvale::ImageSet set;
     };

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <SFML/Network/IpAddress.hpp>
+#include <chrono>
+
+namespace ostrelvale {
+
+// What the connection is doing, or what last happened to it, for the player to read: the
+// Network sets it, whoever draws the window turns it into words.
+struct NetStatus {
+    enum class What {
+        Stopped,       // nothing to say
+        Serving,       // waiting for a client on port
+        Connecting,    // to address, port
+        NoServerYet,   // nobody answered at address, port; tried again while C stays the key
+        Connected,     // to address
+        FoundGame,     // connected to address, which answered on the local network
+        AwaitingPeer,  // waiting for the peer's record
+        PeerLeft,      // the peer closed the connection
+        PeerSilent,    // the peer sent nothing for the silence limit and was let go
+        CannotListen,  // on port; error is the system's error number
+    };
+
+    What what = What::Stopped;
+    unsigned short port = 0;
+    sf::IpAddress address = sf::IpAddress::None;
+    int error = 0;
+    // When it began: the waits count their seconds from it.
+    std::chrono::steady_clock::time_point since{};
+
+    // The same news, whenever it began.
+    bool SaysTheSameAs(const NetStatus& other) const {
+        return what == other.what && port == other.port && address == other.address &&
+               error == other.error;
+    }
+    // Something that lasts while the connection waits on it.
+    bool IsWait() const {
+        return what == What::Serving || what == What::Connecting || what == What::NoServerYet ||
+               what == What::AwaitingPeer;
+    }
+};
+
+}  // namespace ostrelvale

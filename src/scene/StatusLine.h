@@ -1,0 +1,101 @@
+#pragma once
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "net/NetStatus.h"
+#include "resources/ResourceStore.h"
+
+namespace ostrelvale {
+
+// Everything the status line can say; the words are in one table (StatusLine.cpp).
+enum class StatusText {
+    NoSound,       // no arguments
+    CannotLoad,    // file, reason
+    Serving,       // port, where to connect, seconds
+    Connecting,    // address, port, seconds
+    NoServerYet,   // address, port, seconds
+    AwaitingPeer,  // seconds
+    Connected,     // address
+    PeerLeft,      // no arguments
+    PeerSilent,    // seconds
+    CannotListen,  // port, reason
+    FoundGame,     // address
+    NoFullScreen,  // no arguments
+};
+
+// The window's own line about the connection and about what went wrong at start-up: one line
+// of text on a dark see-through band along the bottom of the picture, drawn over everything,
+// and nothing when there is nothing to say. A wait of the network is said while it lasts,
+// with its seconds; news (connected, the partner left, a port that is busy, a start-up
+// problem) for NoteTime once it shows, one after the other, after any wait. A wait or news of
+// the network ends any news of its own not yet over. The line keeps its size and place in the
+// picture however the window shows the view.
+class StatusLine {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::seconds NoteTime{4};
+    static constexpr float BandHeight = 24.f;
+    static constexpr unsigned CharacterSize = 15;
+
+    StatusLine();
+    StatusLine(const StatusLine&) = delete;  // the text points into the font
+    StatusLine& operator=(const StatusLine&) = delete;
+
+    // The console's font, asked for quietly: the console says it when it cannot load it. The
+    // store keeps the font's bytes for as long as the line draws with them.
+    void LoadFont(ResourceStore& resources);
+
+    // News to say for NoteTime.
+    void Say(StatusText text, std::vector<std::string> arguments = {});
+    // What the network is doing now: once a frame, and while it waits.
+    void Follow(const NetStatus& status, Clock::time_point now);
+    // Chooses the line for the moment: the wait with its seconds, else the news that is due.
+    void Update(Clock::time_point now);
+    // Through a view of its own, into the viewport where the game's view lands; the target's
+    // view is left as it was.
+    void Draw(sf::RenderTarget& target, const sf::FloatRect& viewport) const;
+
+    // The line shown since the last Update; empty when none.
+    const std::string& Line() const { return line_; }
+    const sf::Text& Text() const { return text_; }
+
+    static std::string Words(StatusText text, const std::vector<std::string>& arguments);
+    // Where another computer finds this one: its addresses, or "this computer only".
+    static std::string WhereToConnect(const std::vector<sf::IpAddress>& addresses);
+
+private:
+    struct Said {
+        StatusText text;
+        std::vector<std::string> arguments;
+        bool fromNetwork;
+        std::optional<Clock::time_point> until;  // once it shows
+    };
+    struct Wait {
+        StatusText text;
+        std::vector<std::string> arguments;  // the seconds follow them
+        Clock::time_point since;
+    };
+
+    void SayNetwork(StatusText text, std::vector<std::string> arguments = {});
+    void Show(const std::string& line);
+
+    NetStatus followed_;
+    std::optional<Wait> wait_;
+    std::deque<Said> news_;
+    std::string line_;
+    sf::RectangleShape band_;
+    sf::Font font_;
+    sf::Text text_;
+};
+
+}  // namespace ostrelvale

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "net/LocalAddresses.h"
+#include "scene/StatusLine.h"
+#include "support/GameImages.h"
+#include "support/TestWindow.h"
+
+namespace {
+
+using namespace ostrelvale;
+using std::chrono::milliseconds;
+using What = NetStatus::What;
+
+const StatusLine::Clock::time_point Start{};  // the case's time zero
+
+NetStatus Status(What what, int sinceMs = 0, int error = 0) {
+    return {what, 4567, sf::IpAddress(10, 0, 0, 7), error, Start + milliseconds(sinceMs)};
+}
+
+// One step of a case: at `atMs`, the network's status is followed (a Follow step), news is
+// said (a Say step), or the line is looked at (a Check step).
+struct Step {
+    enum Kind { Follow, Say, Check } kind;
+    int atMs;
+    NetStatus status = {};
+    StatusText text = StatusText::NoSound;
+    std::string line = {};
+};
+Step FollowAt(int atMs, const NetStatus& status) {
+    return {Step::Follow, atMs, status};
+}
+Step SayAt(int atMs, StatusText text) {
+    return {Step::Say, atMs, {}, text};
+}
+Step LineAt(int atMs, const std::string& line) {
+    return {Step::Check, atMs, {}, StatusText::NoSound, line};
+}
+
+TEST(StatusLine, SaysWaitsWhileTheyLastWithTheirSecondsAndNewsForAFewSeconds) {
+    const std::string serving = "Waiting for the other player on port 4567 (" +
+                                StatusLine::WhereToConnect(LocalAddresses()) +
+                                ") - 2 s - A gives up";
+    const std::string noSound = "No sound device: the game plays without music";
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"nothing to say", {FollowAt(0, Status(What::Stopped)), LineAt(100, "")}},
+        {"serving", {FollowAt(0, Status(What::Serving)), LineAt(2500, serving)}},
+        {"connecting",
+         {FollowAt(0, Status(What::Connecting)),
+          LineAt(300, "Connecting to 10.0.0.7 port 4567 - 0 s - A gives up")}},
+        {"tries again, counting from the first",
+         {FollowAt(0, Status(What::NoServerYet)), FollowAt(1000, Status(What::NoServerYet)),
+          LineAt(3200, "No server at 10.0.0.7 port 4567 yet, trying again - 3 s - A gives up")}},
+        {"a new record's wait counts anew",
+         {FollowAt(0, Status(What::AwaitingPeer)), FollowAt(5000, Status(What::AwaitingPeer, 5000)),
+          LineAt(6100, "Waiting for the other player's move - 1 s - A gives up")}},
+        {"connected, for a few seconds once shown",
+         {FollowAt(0, Status(What::Serving)), FollowAt(9000, Status(What::Connected)),
+          LineAt(10000, "Connected to 10.0.0.7"), LineAt(13900, "Connected to 10.0.0.7"),
+          LineAt(14100, "")}},
+        {"the partner left",
+         {FollowAt(0, Status(What::PeerLeft)), LineAt(0, "The other player left"),
+          LineAt(4100, "")}},
+        {"the partner went silent",
+         {FollowAt(10000, Status(What::PeerSilent)),
+          LineAt(10000, "The other player sent nothing for 10 s; the connection is closed")}},
+        {"a busy port, said once while it stays busy",
+         {FollowAt(0, Status(What::CannotListen, 0, EADDRINUSE)),
+          LineAt(0, "Cannot listen on port 4567: Address already in use"),
+          FollowAt(3000, Status(What::CannotListen, 3000, EADDRINUSE)), LineAt(4100, "")}},
+        {"newer news of the network replaces older",
+         {FollowAt(0, Status(What::Connected)), LineAt(0, "Connected to 10.0.0.7"),
+          FollowAt(1000, Status(What::PeerLeft)), LineAt(1000, "The other player left")}},
+        {"a wait cuts news of the network short",
+         {FollowAt(0, Status(What::PeerLeft)), LineAt(0, "The other player left"),
+          FollowAt(1000, Status(What::Stopped)), FollowAt(2000, Status(What::Serving, 1500)),
+          FollowAt(2100, Status(What::Stopped)), LineAt(2100, "")}},
+        {"start-up news waits for the wait, then shows its few seconds",
+         {SayAt(0, StatusText::NoSound), FollowAt(0, Status(What::Serving, -2500)),
+          LineAt(0, serving), FollowAt(1000, Status(What::Stopped)), LineAt(1000, noSound),
+          LineAt(4900, noSound), LineAt(5100, "")}},
+        {"start-up news one after the other",
+         {SayAt(0, StatusText::NoSound), SayAt(0, StatusText::PeerLeft), LineAt(0, noSound),
+          LineAt(4100, "The other player left"), LineAt(8200, "")}},
+    };
+    for (const Case& c : cases) {
+        StatusLine status;
+        for (const Step& step : c.steps) {
+            const auto at = Start + milliseconds(step.atMs);
+            switch (step.kind) {
+                case Step::Follow:
+                    status.Follow(step.status, at);
+                    break;
+                case Step::Say:
+                    status.Say(step.text);
+                    break;
+                case Step::Check:
+                    status.Update(at);
+                    EXPECT_EQ(status.Line(), step.line) << c.name << ", at " << step.atMs << " ms";
+                    break;
+            }
+        }
+    }
+}
+
+TEST(StatusLine, WordsFillTheirPlacesAndNameWhereToConnect) {
+    EXPECT_EQ(StatusLine::Words(StatusText::CannotLoad, {"home.png", "no such file"}),
+              "Cannot load home.png: no such file");
+    EXPECT_EQ(StatusLine::Words(StatusText::Connected, {"192.168.1.20"}),
+              "Connected to 192.168.1.20");
+    EXPECT_EQ(StatusLine::WhereToConnect({}), "this computer only");
+    EXPECT_EQ(
+        StatusLine::WhereToConnect({sf::IpAddress(10, 213, 5, 1), sf::IpAddress(192, 168, 1, 20)}),
+        "10.213.5.1, 192.168.1.20");
+    for (const sf::IpAddress& address : LocalAddresses())
+        EXPECT_NE(address, sf::IpAddress::LocalHost) << "loopback is for this computer only";
+}
+
+// The line drawn into targets of several sizes, the game's view landing in the viewport as the
+// window's letterbox places it: the band covers the bottom of that picture, its text is
+// drawn, and nothing else changes, the target's view included.
+TEST(StatusLine, DrawsItsBandAtTheBottomOfThePictureWhereverThePictureLands) {
+    struct Case {
+        const char* name;
+        sf::Vector2u target;
+        sf::IntRect picture;  // where the 640 x 480 view lands, in target pixels
+    };
+    const Case cases[] = {
+        {"scale 1", {640, 480}, {0, 0, 640, 480}},
+        {"scale 2", {1280, 960}, {0, 0, 1280, 960}},
+        {"letterboxed in 1000 x 700", {1000, 700}, {180, 110, 640, 480}},
+        {"full screen 2560 x 1600 at scale 3", {2560, 1600}, {320, 80, 1920, 1440}},
+    };
+    const sf::Color ground(120, 140, 160);
+    TestWindow();  // the graphics context
+    StatusLine status;
+    status.LoadFont(GameResources());
+    status.Follow(Status(What::PeerLeft), Start);
+    status.Update(Start);
+    ASSERT_EQ(status.Line(), "The other player left");
+    for (const Case& c : cases) {
+        sf::RenderTexture frame;
+        ASSERT_TRUE(frame.create(c.target.x, c.target.y)) << c.name;
+        const sf::Vector2f size(c.target);
+        const sf::FloatRect viewport(static_cast<float>(c.picture.left) / size.x,
+                                     static_cast<float>(c.picture.top) / size.y,
+                                     static_cast<float>(c.picture.width) / size.x,
+                                     static_cast<float>(c.picture.height) / size.y);
+        sf::View camera({655.f, 418.f}, {640.f, 480.f});
+        camera.setViewport(viewport);
+        frame.setView(camera);
+        frame.clear(ground);
+        status.Draw(frame, viewport);
+        frame.display();
+        EXPECT_EQ(frame.getView().getCenter(), camera.getCenter()) << c.name;
+        EXPECT_EQ(frame.getView().getViewport(), viewport) << c.name;
+
+        const sf::Image shot = frame.getTexture().copyToImage();
+        const unsigned scale = static_cast<unsigned>(c.picture.width) / 640;
+        const unsigned bandTop = static_cast<unsigned>(c.picture.top + c.picture.height) -
+                                 static_cast<unsigned>(StatusLine::BandHeight) * scale;
+        const unsigned left = static_cast<unsigned>(c.picture.left);
+        const unsigned right = left + static_cast<unsigned>(c.picture.width);
+        const unsigned bottom = static_cast<unsigned>(c.picture.top + c.picture.height);
+        unsigned covered = 0, bright = 0, changedOutside = 0;
+        for (unsigned y = 0; y < c.target.y; ++y)
+            for (unsigned x = 0; x < c.target.x; ++x) {
+                const sf::Color pixel = shot.getPixel(x, y);
+                const bool inBand = y >= bandTop && y < bottom && x >= left && x < right;
+                if (!inBand) {
+                    changedOutside += pixel != ground;
+                } else {
+                    covered += pixel != ground;
+                    bright += pixel.r > 200 && pixel.g > 200 && pixel.b > 200;
+                }
+            }
+        const unsigned band = (right - left) * (bottom - bandTop);
+        EXPECT_EQ(changedOutside, 0u) << c.name;
+        EXPECT_EQ(covered, band) << c.name << ": the band covers its place";
+        EXPECT_GT(bright, 60u * scale * scale) << c.name << ": the text is drawn, in white";
+    }
+}
+
+TEST(StatusLine, ALineTooLongForTheBandIsNarrowedToFit) {
+    TestWindow();
+    StatusLine status;
+    status.LoadFont(GameResources());
+    status.Say(StatusText::CannotLoad, {"start_screen.png",
+                                        "a PNG file declaring 5000 x 5000 pixels, more than 4096 x "
+                                        "4096, which is far too long for one line of the band"});
+    status.Update(Start);
+    const sf::FloatRect bounds = status.Text().getGlobalBounds();
+    EXPECT_GE(bounds.left, 0.f);
+    EXPECT_LE(bounds.left + bounds.width, 640.f);
+    EXPECT_GE(bounds.top, 480.f - StatusLine::BandHeight);
+    EXPECT_LE(bounds.top + bounds.height, 480.f);
+}
+
+}  // namespace
