@@ -4,10 +4,6 @@
 // threads together, is read from /proc over a few seconds after start-up, and its frames are
 // counted at the game's limit of 30 a second. Run from the build directory, under a display.
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,9 +15,12 @@
 #include <vector>
 
 #include "BenchTable.h"
+#include "GameProcess.h"
 #include "app/ScreenSettings.h"
 
 namespace {
+
+using namespace ostrelvale::bench;
 
 using Clock = std::chrono::steady_clock;
 
@@ -29,45 +28,13 @@ constexpr auto Warmup = std::chrono::seconds(2);
 constexpr auto Measured = std::chrono::seconds(6);
 constexpr int Rounds = 3;
 
-// The CPU time of every thread of the process so far, in nanoseconds.
-double CpuNanos(pid_t pid) {
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    double total = 0.0;
-    DIR* folder = opendir(tasks.c_str());
-    if (!folder) return -1.0;
-    while (const dirent* entry = readdir(folder)) {
-        if (entry->d_name[0] == '.') continue;
-        std::ifstream stat(tasks + "/" + entry->d_name + "/schedstat");
-        double nanos = 0.0;
-        if (stat >> nanos) total += nanos;
-    }
-    closedir(folder);
-    return total;
-}
-
 // Runs the game with OpenAL Soft's configuration file; the microseconds of CPU per frame.
 double MeasureGame(const std::string& config) {
-    const pid_t child = fork();
+    const pid_t child = StartGame({}, config);
     if (child < 0) return -1.0;
-    if (child == 0) {
-        setenv("ALSOFT_CONF", config.c_str(), 1);
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, STDOUT_FILENO);
-        dup2(quiet, STDERR_FILENO);
-        execl(OSTRELVALE_GAME, "ostrelvale", static_cast<char*>(nullptr));
-        _exit(127);
-    }
     std::this_thread::sleep_for(Warmup);
-    const double before = CpuNanos(child);
-    const Clock::time_point from = Clock::now();
-    std::this_thread::sleep_for(Measured);
-    const double after = CpuNanos(child);
-    const double seconds = std::chrono::duration<double>(Clock::now() - from).count();
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (before < 0.0 || after < before) return -1.0;
-    return (after - before) / 1e3 / (seconds * ostrelvale::FrameLimit);
+    const double nanos = CpuNanosPerSecondThenEnd(child, Measured);
+    return nanos < 0.0 ? -1.0 : nanos / 1e3 / ostrelvale::FrameLimit;
 }
 
 std::string WriteConfig(const std::string& folder, const char* name, const char* text) {

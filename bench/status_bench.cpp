@@ -4,10 +4,6 @@
 // idle on its start screen (30 frames a second), as CPU per second of every thread. Run from the
 // build directory under a display that has xdotool's XTest (bench/run.sh does both).
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -15,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -23,6 +18,7 @@
 #include <vector>
 
 #include "BenchTable.h"
+#include "GameProcess.h"
 #include "HomeWalk.h"
 #include "common/MoveState.h"
 #include "common/ViewSize.h"
@@ -68,22 +64,6 @@ double FrameCost(sf::RenderWindow& window, Scene& scene, StatusLine& status, Wal
     return nanos / 1e3 / (BlocksPerRound * BlockFrames);
 }
 
-// The CPU time of every thread of the process so far, in nanoseconds.
-double CpuNanos(pid_t pid) {
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    double total = 0.0;
-    DIR* folder = opendir(tasks.c_str());
-    if (!folder) return -1.0;
-    while (const dirent* entry = readdir(folder)) {
-        if (entry->d_name[0] == '.') continue;
-        std::ifstream stat(tasks + "/" + entry->d_name + "/schedstat");
-        double nanos = 0.0;
-        if (stat >> nanos) total += nanos;
-    }
-    closedir(folder);
-    return total;
-}
-
 bool Run(const std::string& command) {
     return std::system(command.c_str()) == 0;
 }
@@ -91,33 +71,16 @@ bool Run(const std::string& command) {
 // Runs the game on a port of its own, pressing S when asked; its milliseconds of CPU per
 // second over a few seconds, or a negative number when it did not run.
 double GameCpuPerSecond(bool serving, int port) {
-    const pid_t child = fork();
+    const pid_t child = StartGame({"--port", std::to_string(port)});
     if (child < 0) return -1.0;
-    if (child == 0) {
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, STDOUT_FILENO);
-        dup2(quiet, STDERR_FILENO);
-        const std::string portText = std::to_string(port);
-        execl(OSTRELVALE_GAME, "ostrelvale", "--port", portText.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
     const std::string window = "$(timeout 20 xdotool search --sync --pid " + std::to_string(child) +
                                " --name '^Ostrelvale$' | head -n 1)";
     bool ran = Run("w=" + window + " && [ -n \"$w\" ] && xdotool windowfocus \"$w\"");
     std::this_thread::sleep_for(std::chrono::seconds(2));
     if (ran && serving) ran = Run("xdotool keydown s && sleep 0.15 && xdotool keyup s");
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const double before = CpuNanos(child);
-    const Clock::time_point from = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(5));
-    const double after = CpuNanos(child);
-    const double seconds = std::chrono::duration<double>(Clock::now() - from).count();
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!ran || before < 0.0 || after < before) return -1.0;
-    return (after - before) / 1e6 / seconds;
+    const double nanos = CpuNanosPerSecondThenEnd(child, std::chrono::seconds(5));
+    return ran && nanos >= 0.0 ? nanos / 1e6 : -1.0;
 }
 
 }  // namespace

@@ -19,9 +19,10 @@ Options Parse(std::vector<const char*> arguments) {
 }
 
 // What a command line asks for and, for play, the connection it sets up, where the walking
-// keys come from and how the window opens. Bad command lines are in the end-to-end table of
+// keys come from, how the window opens and which key the first frame takes; combinations that
+// contradict each other are refused. Bad command lines are in the end-to-end table of
 // tests/e2e/arguments.sh, with their messages.
-TEST(Options, GoodCommandLinesSetTheServerThePortTheKeysAndTheScreen) {
+TEST(Options, CommandLinesSetTheConnectionTheKeysTheScreenAndTheStart) {
     struct Case {
         std::vector<const char*> arguments;
         Action action;
@@ -30,8 +31,13 @@ TEST(Options, GoodCommandLinesSetTheServerThePortTheKeysAndTheScreen) {
         const char* keys;  // null: walking keys from the window's events
         unsigned scale = 1;
         bool fullScreen = false;
+        std::optional<sf::Keyboard::Key> firstKey = std::nullopt;  // --serve, --join, --pair
+        bool pair = false;
+        ScreenSettings::Side side = ScreenSettings::Side::Middle;
     };
     const sf::IpAddress local = sf::IpAddress::LocalHost;
+    const auto S = sf::Keyboard::S, C = sf::Keyboard::C;
+    const auto Left = ScreenSettings::Side::Left, Right = ScreenSettings::Side::Right;
     const Case cases[] = {
         {{}, Action::Play, local, NetworkPort, nullptr},
         {{"--port", "5000"}, Action::Play, local, 5000, nullptr},
@@ -62,6 +68,40 @@ TEST(Options, GoodCommandLinesSetTheServerThePortTheKeysAndTheScreen) {
          1,
          true},
         {{"--scale", "03", "--keys", "ijkl"}, Action::Play, local, NetworkPort, "ijkl", 3},
+        // --serve and --join press S or C before the first frame; --pair makes this copy the
+        // first player's, serving, with the arrows, on the left.
+        {{"--serve"}, Action::Play, local, NetworkPort, nullptr, 1, false, S},
+        {{"--join"}, Action::Play, local, NetworkPort, nullptr, 1, false, C},
+        {{"--join", "--join", "--keys", "ijkl"},
+         Action::Play,
+         local,
+         NetworkPort,
+         "ijkl",
+         1,
+         false,
+         C},
+        {{"--pair"}, Action::Play, local, NetworkPort, "arrows", 1, false, S, true, Left},
+        {{"--pair", "--side", "right"},
+         Action::Play,
+         local,
+         NetworkPort,
+         "arrows",
+         1,
+         false,
+         S,
+         true,
+         Left},
+        {{"--side", "right", "--join"},
+         Action::Play,
+         local,
+         NetworkPort,
+         nullptr,
+         1,
+         false,
+         C,
+         false,
+         Right},
+        {{"--side=left"}, Action::Play, local, NetworkPort, nullptr, 1, false, {}, false, Left},
         {{"--help"}, Action::ShowHelp, local, NetworkPort, nullptr},
         {{"--help", "--bogus"}, Action::ShowHelp, local, NetworkPort, nullptr},
         {{"--version"}, Action::ShowVersion, local, NetworkPort, nullptr},
@@ -71,6 +111,13 @@ TEST(Options, GoodCommandLinesSetTheServerThePortTheKeysAndTheScreen) {
         {{"--keys", "ARROWS"}, Action::Refuse, local, NetworkPort, nullptr},
         {{"--scale", "9"}, Action::Refuse, local, NetworkPort, nullptr},
         {{"--scale", "0"}, Action::Refuse, local, NetworkPort, nullptr},
+        {{"--serve", "--join"}, Action::Refuse, local, NetworkPort, nullptr},
+        {{"--join", "--serve"}, Action::Refuse, local, NetworkPort, nullptr},
+        {{"--pair", "--keys", "arrows"}, Action::Refuse, local, NetworkPort, nullptr},
+        {{"--keys", "ijkl", "--pair"}, Action::Refuse, local, NetworkPort, nullptr},
+        {{"--pair", "--serve"}, Action::Refuse, local, NetworkPort, nullptr},
+        {{"--join", "--pair"}, Action::Refuse, local, NetworkPort, nullptr},
+        {{"--side", "middle"}, Action::Refuse, local, NetworkPort, nullptr},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -85,6 +132,9 @@ TEST(Options, GoodCommandLinesSetTheServerThePortTheKeysAndTheScreen) {
         EXPECT_EQ(options.Input().walkKeys, c.keys ? WalkKeys::Named(c.keys) : nullptr) << line;
         EXPECT_EQ(options.Screen().scale, c.scale) << line;
         EXPECT_EQ(options.Screen().fullScreen, c.fullScreen) << line;
+        EXPECT_EQ(options.Input().firstKey, c.firstKey) << line;
+        EXPECT_EQ(options.Pair(), c.pair) << line;
+        EXPECT_EQ(options.Screen().side, c.side) << line;
         EXPECT_EQ(options.Complaint(), "") << line;
     }
 }
@@ -168,49 +218,6 @@ TEST(Options, ComplaintsShowArgumentsEscapedAndCut) {
         EXPECT_EQ(complaint, "Ostrelvale: " + c.complaint + " (see 'ostrelvale --help')");
         for (const char byte : complaint)
             ASSERT_TRUE(byte >= 0x20 && byte < 0x7F) << "byte " << int{byte} << " in " << complaint;
-    }
-}
-
-// --serve and --join press S or C before the first frame; --pair makes this copy the first
-// player's, serving, with the arrows, on the left. Combinations that contradict each other are
-// refused.
-TEST(Options, StartOptionsPressTheFirstKeyOrMakeAPair) {
-    using Side = ScreenSettings::Side;
-    struct Case {
-        std::vector<const char*> arguments;
-        Action action;
-        std::optional<sf::Keyboard::Key> firstKey;
-        bool pair = false;
-        const char* keys = nullptr;
-        Side side = Side::Middle;
-    };
-    const Case cases[] = {
-        {{}, Action::Play, std::nullopt},
-        {{"--serve"}, Action::Play, sf::Keyboard::S},
-        {{"--join"}, Action::Play, sf::Keyboard::C},
-        {{"--join", "--join", "--keys", "ijkl"}, Action::Play, sf::Keyboard::C, false, "ijkl"},
-        {{"--pair"}, Action::Play, sf::Keyboard::S, true, "arrows", Side::Left},
-        {{"--pair", "--side", "right"}, Action::Play, sf::Keyboard::S, true, "arrows", Side::Left},
-        {{"--side", "right", "--join"}, Action::Play, sf::Keyboard::C, false, nullptr, Side::Right},
-        {{"--side=left"}, Action::Play, std::nullopt, false, nullptr, Side::Left},
-        {{"--serve", "--join"}, Action::Refuse, std::nullopt},
-        {{"--join", "--serve"}, Action::Refuse, std::nullopt},
-        {{"--pair", "--keys", "arrows"}, Action::Refuse, std::nullopt},
-        {{"--keys", "ijkl", "--pair"}, Action::Refuse, std::nullopt},
-        {{"--pair", "--serve"}, Action::Refuse, std::nullopt},
-        {{"--join", "--pair"}, Action::Refuse, std::nullopt},
-        {{"--side", "middle"}, Action::Refuse, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        std::string line;
-        for (const char* argument : c.arguments) line += std::string(argument) + ' ';
-        const Options options = Parse(c.arguments);
-        EXPECT_EQ(options.What(), c.action) << line;
-        if (c.action != Action::Play) continue;
-        EXPECT_EQ(options.Input().firstKey, c.firstKey) << line;
-        EXPECT_EQ(options.Pair(), c.pair) << line;
-        EXPECT_EQ(options.Input().walkKeys, c.keys ? WalkKeys::Named(c.keys) : nullptr) << line;
-        EXPECT_EQ(options.Screen().side, c.side) << line;
     }
 }
 

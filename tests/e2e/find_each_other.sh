@@ -4,11 +4,7 @@
 # and the other goes on waiting.
 . "$(dirname "$0")/lib.sh"
 
-netns_require
-make_cable net ns_a ns_b
-start_display display_a
-start_display display_b
-work_dir dir
+two_computers
 start_game_in "$ns_a" a "$display_a" "$dir"
 start_game_in "$ns_b" b "$display_b" "$dir"
 find_window window_a "$display_a"
@@ -16,10 +12,8 @@ find_window window_b "$display_b"
 tap "$display_a" s
 wait_for 10 "a waiting on port 4567" listening_in "$ns_a"
 hold_until "$display_b" c 10 "b to find a" connected_to "$ns_b" "$net.1"
-hold "$display_b" Right 1
-within 10 trace_ends a "11 51 " || fail "a saw: $(cat "$WORK/a.out")"
-hold "$display_a" Down 1
-within 10 trace_ends b "13 53 " || fail "b saw: $(cat "$WORK/b.out")"
+sees_walk "$display_b" Right a "11 51 "
+sees_walk "$display_a" Down b "13 53 "
 close_window "$display_a" "$window_a" "$GAME_PID_a"
 close_window "$display_b" "$window_b" "$GAME_PID_b"
 
@@ -39,8 +33,7 @@ joined_one() { connected_to "$ns_y" "$hub.1" || connected_to "$ns_y" "$hub.3"; }
 hold_until "$display_y" c 10 "y to find a server" joined_one
 if connected_to "$ns_y" "$hub.1"; then partner=x other=z; else partner=z other=x; fi
 echo "y joined $partner"
-hold "$display_y" Right 1
-within 10 trace_ends "$partner" "11 51 " || fail "$partner saw: $(cat "$WORK/$partner.out")"
+sees_walk "$display_y" Right "$partner" "11 51 "
 # The other still waits for a client of its own, and has seen no one.
 ns=ns_$other
 listening_in "${!ns}" || fail "$other stopped waiting"

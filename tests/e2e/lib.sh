@@ -158,6 +158,18 @@ tap() {
     sleep 0.2
 }
 
+# last_line NAME TEXT: the last line of NAME's output is TEXT.
+last_line() { [ "$(tail -n 1 "$WORK/$1.out")" = "$2" ]; }
+
+# walk_and_stand DISPLAY KEY NAME WALKING STANDING WHO: while KEY is held, NAME's trace ends
+# with WHO walking (WALKING); once it is let go, with WHO standing (STANDING).
+walk_and_stand() {
+    DISPLAY=$1 xdotool keydown "$2"
+    wait_for 10 "$6 walking, in $3.out" last_line "$3" "$4"
+    DISPLAY=$1 xdotool keyup "$2"
+    wait_for 10 "$6 standing, in $3.out" last_line "$3" "$5"
+}
+
 # screenshot DISPLAY WINDOW FILE
 screenshot() { DISPLAY=$1 import -window "$2" "$3"; }
 
@@ -305,6 +317,24 @@ name_host() {
     printf '127.0.0.1 localhost\n%s %s\n' "$3" "$2" >"/etc/netns/$1/hosts"
 }
 
+# two_computers: two computers joined by a cable (make_cable net ns_a ns_b), each with a display
+# of its own (display_a, display_b), and one working directory (dir); skipped where namespaces
+# cannot be made.
+two_computers() {
+    netns_require
+    make_cable net ns_a ns_b
+    start_display display_a
+    start_display display_b
+    work_dir dir
+}
+
+# sees_walk DISPLAY KEY NAME STATES: holding KEY for a second on DISPLAY, NAME's trace then ends
+# with STATES, the hero it sees walking and standing.
+sees_walk() {
+    hold "$1" "$2" 1
+    within 10 trace_ends "$3" "$4" || fail "$3 saw: $(cat "$WORK/$3.out")"
+}
+
 # connect_copies DIR A_OPTIONS B_OPTIONS: copy a in ns_a on display_a serves and copy b in
 # ns_b on display_b connects, each started with its options (split on blanks); b's hero then
 # walks right until a's trace shows it walk and stand.
@@ -318,6 +348,5 @@ connect_copies() {
     find_window window_b "$display_b"
     tap "$display_a" s
     tap "$display_b" c
-    hold "$display_b" Right 1
-    within 10 trace_ends a "11 51 " || fail "a saw: $(cat "$WORK/a.out")"
+    sees_walk "$display_b" Right a "11 51 "
 }

@@ -21,9 +21,7 @@ other_window() {
 }
 wait_for 20 "b's window" other_window
 
-# last_line NAME STATE: the last line of NAME's output is STATE; ends NAME: exactly these
-# lines, joined by spaces.
-last_line() { [ "$(tail -n 1 "$WORK/$1.out")" = "$2" ]; }
+# ends NAME: exactly these lines, joined by spaces.
 ends() { [ "$(tr '\n' ' ' <"$WORK/$1.out")" = "$2" ]; }
 
 # a serves, b connects: C is tried again every frame until a listens.

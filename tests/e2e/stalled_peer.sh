@@ -8,11 +8,7 @@
 : "${NET_LIMITS:?}"
 eval "$("$NET_LIMITS")"  # SILENCE_LIMIT, in seconds
 
-netns_require
-make_cable net ns_a ns_b
-start_display display_a
-start_display display_b
-work_dir dir
+two_computers
 connect_copies "$dir" "" "--connect $net.1"
 
 kill -STOP "$GAME_PID_b"
@@ -34,8 +30,7 @@ find_window window_c "$display_c"
 tap "$display_c" c
 hold "$display_c" Down 1
 within 10 trace_ends a "13 53 " || fail "a did not see the fresh copy: $(cat "$WORK/a.out")"
-hold "$display_a" Left 1
-within 10 trace_ends c "12 52 " || fail "c saw: $(cat "$WORK/c.out")"
+sees_walk "$display_a" Left c "12 52 "
 
 close_window "$display_a" "$window_a" "$GAME_PID_a"
 close_window "$display_c" "$window_c" "$GAME_PID_c"

@@ -7,7 +7,6 @@
 start_display display 1600x900
 work_dir dir
 
-last_line() { [ "$(tail -n 1 "$WORK/$1.out")" = "$2" ]; }
 # connected PID: that copy has a TCP connection established.
 connected() { ss -Htnp state established | grep -q "pid=$1,"; }
 windows() { DISPLAY=$display xdotool search --name '^Ostrelvale$' 2>/dev/null || true; }
@@ -17,10 +16,7 @@ start_game a "$display" "$dir" --serve --keys arrows
 find_window window_a "$display"
 start_game b "$display" "$dir" --join --keys ijkl
 wait_for 20 "the copies to connect" connected "$GAME_PID_a"
-DISPLAY=$display xdotool keydown i
-wait_for 10 "b's hero walking up, in a.out" last_line a 14
-DISPLAY=$display xdotool keyup i
-wait_for 10 "b's hero standing, in a.out" last_line a 54
+walk_and_stand "$display" i a 14 54 "b's hero"
 for id in $(windows); do [ "$id" = "$window_a" ] || window_b=$id; done
 close_window "$display" "$window_b" "$GAME_PID_b"
 close_window "$display" "$window_a" "$GAME_PID_a"
@@ -42,14 +38,8 @@ second_pid=$(pgrep -P "$GAME_PID_p") || fail "no second copy"
 
 # Each hero walks with its own keys: the first copy prints the second hero's states, the
 # second copy the first hero's, both into the one output.
-DISPLAY=$display xdotool keydown i
-wait_for 10 "the second hero walking up" last_line p 14
-DISPLAY=$display xdotool keyup i
-wait_for 10 "the second hero standing" last_line p 54
-DISPLAY=$display xdotool keydown Right
-wait_for 10 "the first hero walking right" last_line p 11
-DISPLAY=$display xdotool keyup Right
-wait_for 10 "the first hero standing" last_line p 51
+walk_and_stand "$display" i p 14 54 "the second hero"
+walk_and_stand "$display" Right p 11 51 "the first hero"
 
 # Closing the second window ends the second copy only; the first sees its partner leave.
 DISPLAY=$display "$SEND_CLOSE" "$second"

@@ -4,15 +4,10 @@
 # --connect, and each sees the other's hero walk.
 . "$(dirname "$0")/lib.sh"
 
-netns_require
-make_cable net ns_a ns_b
+two_computers
 name_host "$ns_b" serving-copy "$net.1"
-start_display display_a
-start_display display_b
-work_dir dir
 connect_copies "$dir" "--port 5678" "--connect serving-copy --port 5678"
-hold "$display_a" Down 1
-within 10 trace_ends b "13 53 " || fail "b saw: $(cat "$WORK/b.out")"
+sees_walk "$display_a" Down b "13 53 "
 
 # Both really spoke over the cable: b's connection goes to a's address.
 ip netns exec "$ns_b" ss -tn state established "dst $net.1:5678" | grep -q "$net.2:" ||

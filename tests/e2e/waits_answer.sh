@@ -6,11 +6,7 @@
 # exchange with a peer that has stopped (SIGSTOP).
 . "$(dirname "$0")/lib.sh"
 
-netns_require
-make_cable net ns_a ns_b
-start_display display_a
-start_display display_b
-work_dir dir
+two_computers
 start=$dir/$RESOURCE_FOLDER/$START_SCREEN
 
 # waiting NAME NS DISPLAY KEY [ARGUMENT...]: starts a copy, presses KEY, which starts a wait

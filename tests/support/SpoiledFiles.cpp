@@ -111,6 +111,19 @@ std::string PngOf(const std::string& header, std::string_view data) {
     return file + Chunk("IEND", {});
 }
 
+// Feeds the bytes to the deflate stream with the flush asked for and appends what comes out.
+void DeflateInto(z_stream& stream, std::string_view in, int flush, std::string& data) {
+    char out[1 << 16];
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    stream.avail_in = static_cast<uInt>(in.size());
+    do {
+        stream.next_out = reinterpret_cast<Bytef*>(out);
+        stream.avail_out = sizeof out;
+        deflate(&stream, flush);
+        data.append(out, sizeof out - stream.avail_out);
+    } while (stream.avail_out == 0 || stream.avail_in > 0);
+}
+
 // A PNG file of our own making, its image data the zlib stream of what rows() writes: rows()
 // is called with a function that takes the inflated bytes piece by piece, so that a stream of
 // hundreds of MiB never sits in memory.
@@ -121,16 +134,8 @@ std::string PngFile(std::uint32_t width, std::uint32_t height, int bitDepth, int
     std::string data;
     z_stream stream{};
     if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK) return {};
-    char out[1 << 16];
     const auto deflateSome = [&](std::string_view in, int flush) {
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-        stream.avail_in = static_cast<uInt>(in.size());
-        do {
-            stream.next_out = reinterpret_cast<Bytef*>(out);
-            stream.avail_out = sizeof out;
-            deflate(&stream, flush);
-            data.append(out, sizeof out - stream.avail_out);
-        } while (stream.avail_out == 0 || stream.avail_in > 0);
+        DeflateInto(stream, in, flush, data);
     };
     rows([&](std::string_view bytes) { deflateSome(bytes, Z_NO_FLUSH); });
     deflateSome({}, Z_FINISH);
@@ -152,16 +157,8 @@ std::string SurplusPng(std::uint32_t side, std::uint32_t surplus) {
     z_stream stream{};
     if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK) return {};
     std::string data;
-    char out[1 << 16];
     const auto deflateSome = [&](std::string_view in, int flush) {
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-        stream.avail_in = static_cast<uInt>(in.size());
-        do {
-            stream.next_out = reinterpret_cast<Bytef*>(out);
-            stream.avail_out = sizeof out;
-            deflate(&stream, flush);
-            data.append(out, sizeof out - stream.avail_out);
-        } while (stream.avail_out == 0 || stream.avail_in > 0);
+        DeflateInto(stream, in, flush, data);
     };
     GreyRows(side, side, [&](std::string_view row) { deflateSome(row, Z_NO_FLUSH); });
     deflateSome({}, Z_FULL_FLUSH);
