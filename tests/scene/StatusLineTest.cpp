@@ -66,6 +66,9 @@ TEST(StatusLine, SaysWaitsWhileTheyLastWithTheirSecondsAndNewsForAFewSeconds) {
          {FollowAt(0, Status(What::Serving)), FollowAt(9000, Status(What::Connected)),
           LineAt(10000, "Connected to 10.0.0.7"), LineAt(13900, "Connected to 10.0.0.7"),
           LineAt(14100, "")}},
+        {"a game found on the local network",
+         {FollowAt(0, Status(What::NoServerYet)), FollowAt(1500, Status(What::FoundGame)),
+          LineAt(1500, "Found a game at 10.0.0.7"), LineAt(5600, "")}},
         {"the partner left",
          {FollowAt(0, Status(What::PeerLeft)), LineAt(0, "The other player left"),
           LineAt(4100, "")}},
@@ -90,6 +93,9 @@ TEST(StatusLine, SaysWaitsWhileTheyLastWithTheirSecondsAndNewsForAFewSeconds) {
         {"start-up news one after the other",
          {SayAt(0, StatusText::NoSound), SayAt(0, StatusText::PeerLeft), LineAt(0, noSound),
           LineAt(4100, "The other player left"), LineAt(8200, "")}},
+        {"no full screen on this display",
+         {SayAt(0, StatusText::NoFullScreen),
+          LineAt(0, "Full screen is not available on this display"), LineAt(4100, "")}},
     };
     for (const Case& c : cases) {
         StatusLine status;
