@@ -7,7 +7,7 @@
 # The benchmarks are built with the tests, which need GoogleTest, and with Debian's flags as the
 # normal preset has them, from dpkg-dev; they run under Xvfb.
 install_missing "${BUILD_PACKAGES[@]}" googletest libgtest-dev dpkg-dev "${HEADLESS_PACKAGES[@]}"
-build bench
+build normal bench
 
 . "$ROOT/scripts/headless.sh"
 scratch=$(mktemp -d)

@@ -44,8 +44,10 @@ install_missing() {
         "${missing[@]}" >/dev/null
 }
 
-# build PRESET: configures and builds the project with a preset of CMakePresets.json, into the
-# folder the preset names, so a tree is configured the same way whoever builds it.
+# build PRESET [BUILD_PRESET]: configures the project with a configure preset of
+# CMakePresets.json, into the folder the preset names, and builds it with the build preset of
+# the same name or BUILD_PRESET, so a tree is configured the same way whoever builds it.
 build() {
-    (cd "$ROOT" && cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$(nproc)")
+    (cd "$ROOT" && cmake --preset "$1" >/dev/null &&
+        cmake --build --preset "${2:-$1}" -j "$(nproc)")
 }

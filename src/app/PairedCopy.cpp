@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/BuildSettings.h"
+#include "common/ProgramLine.h"
 
 extern char** environ;
 
@@ -55,8 +56,8 @@ unsigned short PairedCopy::Start(unsigned short fallbackPort, const ScreenSettin
         posix_spawn(&child, "/proc/self/exe", nullptr, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     if (failure != 0)
-        errors << BuildSettings::ProgramName
-               << ": cannot start the second copy: " << std::strerror(failure) << std::endl;
+        ProgramLine::Write(errors,
+                           std::string("cannot start the second copy: ") + std::strerror(failure));
     return port;
 }
 

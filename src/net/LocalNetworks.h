@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Network/IpAddress.hpp>
 #include <cstdint>
 #include <vector>
 
@@ -20,5 +21,10 @@ std::vector<LocalNetwork> BroadcastNetworks();
 
 // Every IPv4 address of this machine's interfaces, loopback included.
 std::vector<std::uint32_t> OwnAddresses();
+
+// This computer's IPv4 addresses that another computer could connect to: those of every
+// interface that is up, loopback left out, each once, in the system's order. Empty when the
+// computer has none, or when the system cannot say.
+std::vector<sf::IpAddress> LocalAddresses();
 
 }  // namespace ostrelvale

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "common/ViewSize.h"
-#include "net/LocalAddresses.h"
+#include "net/LocalNetworks.h"
 #include "resources/ResourceFiles.h"
 
 namespace ostrelvale {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/KeyCodes.h"
-#include "net/LocalAddresses.h"
+#include "net/LocalNetworks.h"
 #include "scene/Scene.h"
 #include "scene/WalkKeys.h"
 #include "support/FreePort.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "net/LocalAddresses.h"
+#include "net/LocalNetworks.h"
 #include "scene/StatusLine.h"
 #include "support/GameImages.h"
 #include "support/TestWindow.h"
