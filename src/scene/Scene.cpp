@@ -77,20 +77,21 @@ void Scene::Update(sf::RenderWindow& target, EventQueue& events, const sf::Float
         // A wait the player gave up stopped the copy, as A does: no record, no companion.
         if (network_.IsConnected()) companion_.ApplyMessage(reply, trace_);
     }
-    const auto now = StatusLine::Clock::now();
-    status_.Follow(network_.Status(), now);
-    status_.Update(now);
     if (watch.Shown() > 0) target.clear(sf::Color::Black);  // the wait's pictures went out
-    Draw(target, viewport);
+    DrawWithStatus(target, viewport);
 }
 
 void Scene::ShowWhileWaiting(sf::RenderWindow& window, const sf::FloatRect& viewport) {
+    window.clear(sf::Color::Black);
+    DrawWithStatus(window, viewport);
+    window.display();
+}
+
+void Scene::DrawWithStatus(sf::RenderTarget& target, const sf::FloatRect& viewport) {
     const auto now = StatusLine::Clock::now();
     status_.Follow(network_.Status(), now);
     status_.Update(now);
-    window.clear(sf::Color::Black);
-    Draw(window, viewport);
-    window.display();
+    Draw(target, viewport);
 }
 
 void Scene::Draw(sf::RenderTarget& target, const sf::FloatRect& viewport) const {

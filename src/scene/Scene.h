@@ -68,6 +68,8 @@ public:
     TileMap& Map() { return *map_; }
 
 private:
+    // The status line brought up to what the network says now, then the frame drawn.
+    void DrawWithStatus(sf::RenderTarget& target, const sf::FloatRect& viewport);
     void Draw(sf::RenderTarget& target, const sf::FloatRect& viewport) const;
 
     Character hero_;
