@@ -36,6 +36,7 @@
 #include "common/KeyCodes.h"
 #include "common/PositionMessage.h"
 #include "net/Network.h"
+#include "support/HeldCalls.h"
 
 namespace {
 
@@ -83,13 +84,13 @@ double RunFrames(Network* network) {
         Work(FrameWork / 2);
         const std::string record =
             PositionMessage::Format(655.f, 418.f + static_cast<float>(frame % 2), 14);
-        if (network) PositionMessage::Parse(network->Exchange(record));
+        if (network) PositionMessage::Parse(held::Exchange(*network, record));
         Work(FrameWork / 2);
         limiter.Display();
     }
     const double rate =
         MeasuredFrames / std::chrono::duration<double>(Clock::now() - start).count();
-    if (network) network->HandleKey(KeyA);
+    if (network) held::Press(*network, KeyA);
     return rate;
 }
 
@@ -125,11 +126,9 @@ std::pair<unsigned short, unsigned short> FreePorts() {
 }
 
 // Gives a wait up after a few seconds, so that a link that never comes up ends the run.
-class Deadline : public WaitWatch {
+class Deadline : public held::Player {
 public:
-    WaitVerdict Check() override {
-        return Clock::now() < end_ ? WaitVerdict::KeepWaiting : WaitVerdict::GiveUp;
-    }
+    bool GivesUp() override { return Clock::now() >= end_; }
 
 private:
     Clock::time_point end_ = Clock::now() + 10s;
@@ -179,17 +178,17 @@ bool RunDelayed(int delayMs, double& serverRate, double& clientRate) {
     Deadline serverDeadline, clientDeadline;
     // The client's first record makes it the server's partner: that exchange is part of the link.
     std::thread accepting([&] {
-        server.HandleKey(KeyS, serverDeadline);
-        if (server.IsConnected()) server.Exchange("0:0:51", serverDeadline);
+        held::Press(server, KeyS, &serverDeadline);
+        if (server.IsConnected()) held::Exchange(server, "0:0:51", &serverDeadline);
     });
     const pid_t relay = StartRelay(clientSettings.port, serverSettings.port, delayMs);
-    if (relay > 0) client.HandleKey(KeyC, clientDeadline);
-    if (client.IsConnected()) client.Exchange("0:0:11", clientDeadline);
+    if (relay > 0) held::Press(client, KeyC, &clientDeadline);
+    if (client.IsConnected()) held::Exchange(client, "0:0:11", &clientDeadline);
     accepting.join();
     const bool connected = relay > 0 && server.IsConnected() && client.IsConnected();
     if (connected) RunBoth(&server, &client, serverRate, clientRate);
-    server.HandleKey(KeyA);
-    client.HandleKey(KeyA);
+    held::Press(server, KeyA);
+    held::Press(client, KeyA);
     if (relay > 0) waitpid(relay, nullptr, 0);
     return connected;
 }

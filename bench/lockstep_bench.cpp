@@ -24,6 +24,7 @@
 #include "common/KeyCodes.h"
 #include "common/PositionMessage.h"
 #include "net/Network.h"
+#include "support/HeldCalls.h"
 #include "support/Loopback.h"
 
 namespace {
@@ -69,7 +70,7 @@ double RunFrames(Network* network) {
     for (int frame = 0; frame < Frames; ++frame) {
         const std::string record =
             PositionMessage::Format(655.f, 418.f + static_cast<float>(frame % 2), 14);
-        if (network) PositionMessage::Parse(network->Exchange(record));
+        if (network) PositionMessage::Parse(held::Exchange(*network, record));
         pacer.Wait();
     }
     return pacer.Rate(Frames);
@@ -79,15 +80,15 @@ double RunFrames(Network* network) {
 // first record makes it the server's partner, so the first exchange is part of the connect.
 bool Connect(Network& server, Network& client) {
     std::thread accepting([&server] {
-        server.HandleKey(KeyS);
-        if (server.IsConnected()) server.Exchange(Record);
+        held::Press(server, KeyS);
+        if (server.IsConnected()) held::Exchange(server, Record);
     });
     const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(10);
     while (!client.IsConnected() && Clock::now() < giveUp) {
-        client.HandleKey(KeyC);
+        held::Press(client, KeyC);
         if (!client.IsConnected()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    if (client.IsConnected()) client.Exchange(Record);
+    if (client.IsConnected()) held::Exchange(client, Record);
     accepting.join();
     return server.IsConnected() && client.IsConnected();
 }
@@ -122,20 +123,21 @@ bool TimeNetworkExchanges(Network& server, Network& client, std::vector<double>&
     std::atomic<int> answered{0};
     std::atomic<bool> stopped{false};
     std::thread answering([&] {
-        while (WaitReadable(serverFd) && !server.Exchange(Record).empty()) answered.fetch_add(1);
-        server.HandleKey(KeyA);
+        while (WaitReadable(serverFd) && !held::Exchange(server, Record).empty())
+            answered.fetch_add(1);
+        held::Press(server, KeyA);
         stopped = true;
     });
     for (int i = 0; i < WarmupExchanges + TimedExchanges; ++i) {
         const Clock::time_point before = Clock::now();
-        const std::string reply = client.Exchange(Record);
+        const std::string reply = held::Exchange(client, Record);
         const Clock::time_point after = Clock::now();
         if (reply.empty()) break;
         if (i >= WarmupExchanges)
             micros.push_back(std::chrono::duration<double, std::micro>(after - before).count());
         while (answered.load() <= i && !stopped.load()) std::this_thread::yield();
     }
-    client.HandleKey(KeyA);
+    held::Press(client, KeyA);
     answering.join();
     return micros.size() % TimedExchanges == 0;
 }
@@ -206,11 +208,11 @@ int main() {
         std::thread other([&] {
             line.Arrive();
             lockClient = RunFrames(&client);
-            client.HandleKey(KeyA);
+            held::Press(client, KeyA);
         });
         line.Arrive();
         lockServer = RunFrames(&server);
-        server.HandleKey(KeyA);
+        held::Press(server, KeyA);
         other.join();
     }
 

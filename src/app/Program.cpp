@@ -7,6 +7,7 @@
 #include "app/SoundOutput.h"
 #include "common/ProgramLine.h"
 #include "resources/ResourceGuard.h"
+#include "scene/WaitPictures.h"
 
 namespace ostrelvale {
 
@@ -35,12 +36,26 @@ void Program::Run() {
         while (flow_.PhaseGoesOn()) {
             screen_.Handle(events_);  // F11 and a new window size, before the Scene reads keys
             scene.Update(window_, events_, screen_.Viewport());
+            if (scene.Holds()) Hold(scene);
             window_.display();  // waits as the frame limit requires
             // Lines that waited go out as soon as the output takes them.
             trace_.flush();
             std::cerr.flush();
         }
     }
+}
+
+void Program::Hold(Scene& scene) {
+    WaitPictures pictures;
+    do {
+        scene.Net().Sleep(WaitPictures::LookPeriod);
+        screen_.Handle(events_);
+        if (pictures.Due(scene.Net().Status(), WaitPictures::Clock::now())) {
+            scene.ShowAsItStands(window_, screen_.Viewport());
+            window_.display();
+        }
+        scene.Update(window_, events_, screen_.Viewport());
+    } while (scene.Holds());
 }
 
 void Program::SayRefusals() {

@@ -20,8 +20,6 @@ struct NetSettings {
     // A connected peer silent this long is taken as gone. Well above the longest frame a live
     // copy takes, so a slow copy is never dropped.
     std::chrono::milliseconds silenceLimit{10000};
-    // How often a wait asks its watch whether to go on.
-    std::chrono::milliseconds watchPeriod{50};
 };
 
 }  // namespace ostrelvale

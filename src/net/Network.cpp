@@ -12,16 +12,6 @@ namespace ostrelvale {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The watch of the calls made without one.
-class Patient : public WaitWatch {
-public:
-    WaitVerdict Check() override { return WaitVerdict::KeepWaiting; }
-};
-
-Patient patient;
-
 bool StartsWithNumber(std::string_view field) {
     if (!field.empty() && (field[0] == '-' || field[0] == '+')) field.remove_prefix(1);
     return !field.empty() && field[0] >= '0' && field[0] <= '9';
@@ -40,6 +30,14 @@ bool HoldsRecord(std::string_view text) {
     return StartsWithNumber(text);
 }
 
+// Whether the socket is ready for the poll events now. An error of the poll itself counts as
+// ready: the socket call that follows reports it.
+bool ReadyNow(int handle, short events) {
+    pollfd entry{handle, events, 0};
+    const int ready = ::poll(&entry, 1, 0);
+    return ready > 0 || (ready < 0 && errno != EINTR);
+}
+
 }  // namespace
 
 Network::Network(const NetSettings& settings, std::ostream& errors)
@@ -47,7 +45,7 @@ Network::Network(const NetSettings& settings, std::ostream& errors)
       failures_(errors),
       state_(NetStopped),
       connection_(std::make_unique<Connection>()) {
-    // Every wait is a poll of our own, so that the watch is asked while it lasts.
+    // Every wait is the frame loop's: no socket call may block it.
     listener_.setBlocking(false);
     connection_->setBlocking(false);
 }
@@ -58,17 +56,9 @@ Network::~Network() {
 }
 
 void Network::HandleKey(std::int32_t keyInput) {
-    HandleKey(keyInput, patient);
-}
-
-std::string Network::Exchange(const std::string& message) {
-    return Exchange(message, patient);
-}
-
-void Network::HandleKey(std::int32_t keyInput, WaitWatch& watch) {
     failures_.Hear(keyInput);
     if (IsConnected()) {
-        if (IsKey(keyInput, StopKey)) Stop();
+        if (IsKey(keyInput, KeyA)) Stop();
         return;
     }
     if (IsKey(keyInput, KeyC)) {
@@ -76,186 +66,166 @@ void Network::HandleKey(std::int32_t keyInput, WaitWatch& watch) {
         // the one on the port and it would connect to itself. Releasing the port also lets
         // the other copy become the server.
         listener_.close();
-        if (Join(watch)) state_ = NetClient;
+        Join();
     } else {
         search_.Stop();
         if (IsKey(keyInput, KeyS)) {
-            if (Serve(keyInput, watch)) state_ = NetServer;
+            Serve(keyInput);
         } else if (status_.what != NetStatus::What::Stopped) {
             Tell(NetStatus::What::Stopped);  // no attempt goes on
         }
     }
 }
 
-bool Network::Join(WaitWatch& watch) {
+Arrivals Network::Poll() {
+    switch (wait_) {
+        case Wait::None:
+            break;
+        case Wait::Accept:
+            PollAccept();
+            break;
+        case Wait::Connect:
+            PollConnect();
+            break;
+        case Wait::Reply:
+            return PollReply();
+    }
+    return Arrivals{Waiting(), std::nullopt};
+}
+
+void Network::GiveUp() {
+    switch (wait_) {
+        case Wait::None:
+            break;
+        case Wait::Accept:
+            EndServe(false);
+            break;
+        case Wait::Connect:
+            wait_ = Wait::None;
+            connection_->disconnect();
+            status_.what = NetStatus::What::NoServerYet;
+            break;
+        case Wait::Reply:
+            wait_ = Wait::None;
+            Stop();
+            break;
+    }
+}
+
+void Network::Sleep(std::chrono::milliseconds most) const {
+    std::vector<pollfd> entries;
+    Clock::duration limit = most;
+    switch (wait_) {
+        case Wait::None:
+            return;
+        case Wait::Accept:
+            entries.push_back(pollfd{listener_.Handle(), POLLIN, 0});
+            for (const Candidate& candidate : candidates_)
+                entries.push_back(pollfd{candidate.socket->Handle(), POLLIN, 0});
+            if (beacon_.Handle() >= 0) entries.push_back(pollfd{beacon_.Handle(), POLLIN, 0});
+            break;
+        case Wait::Connect:
+        case Wait::Reply:
+            entries.push_back(pollfd{connection_->Handle(),
+                                     static_cast<short>(wait_ == Wait::Connect ? POLLOUT : POLLIN),
+                                     0});
+            limit = std::min(limit, deadline_ - std::min(Clock::now(), deadline_));
+            break;
+    }
+    // Rounded up, so that a wait never wakes just short of its deadline and spins to it.
+    ::poll(entries.data(), entries.size(),
+           static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(limit).count()));
+}
+
+void Network::Join() {
     found_ = sf::IpAddress::None;
-    bool joined = Connect(settings_.serverAddress, settings_.port, watch);
-    if (!joined && settings_.findServer) {
-        if (const std::optional<FoundServer> server = search_.Look(settings_.port)) {
-            joined = Connect(server->address, server->port, watch);
-            if (joined) {
-                found_ = server->address;
-                Tell(NetStatus::What::FoundGame, found_);
-            }
-        }
-    }
-    if (joined) search_.Stop();
-    return joined;
+    Connect(Target{settings_.serverAddress, settings_.port, false});
 }
 
-std::string Network::Exchange(const std::string& message, WaitWatch& watch) {
-    ExchangeOnce(message, watch);
-    return replyText_;
-}
-
-Network::ExchangeEnd Network::ExchangeOnce(const std::string& message, WaitWatch& watch) {
-    replyText_.clear();
-    std::size_t sent = 0;
-    // Sent without SIGPIPE: once the peer has gone the send just fails and the game goes on.
-    connection_->send(message.data(), message.size(), sent);
-    if (!firstRecord_.empty()) {
-        // Read while the server waited: it is what this exchange's receive would deliver.
-        replyText_.swap(firstRecord_);
-        firstRecord_.clear();
-        receivedCount_ = replyText_.size();
-        return ExchangeEnd::Received;
-    }
-    char buffer[ReceiveLimit];
-    const Deadline deadline = After(settings_.silenceLimit);
-    for (;;) {
-        receivedCount_ = 0;
-        const sf::Socket::Status status =
-            connection_->receive(buffer, sizeof buffer, receivedCount_);
-        if (status == sf::Socket::Done) {
-            replyText_.append(buffer, receivedCount_);
-            if (status_.what == NetStatus::What::AwaitingPeer) status_ = connected_;
-            return ExchangeEnd::Received;
-        }
-        if (status != sf::Socket::NotReady) {
-            // Once silent, the peer was closed by us: that stays the news.
-            if (status_.what != NetStatus::What::PeerSilent &&
-                status_.what != NetStatus::What::PeerLeft)
-                Tell(NetStatus::What::PeerLeft, connected_.address);
-            return ExchangeEnd::PeerGone;
-        }
-        if (status_.what != NetStatus::What::AwaitingPeer)
-            Tell(NetStatus::What::AwaitingPeer, connected_.address);
-        switch (WaitFor(connection_->Handle(), POLLIN, deadline, watch)) {
-            case WaitEnd::Ready:
-                break;
-            case WaitEnd::TimedOut:
-                connection_->disconnect();  // from now on every exchange is empty at once
-                status_.what = NetStatus::What::PeerSilent;  // since the silence began
-                return ExchangeEnd::PeerGone;
-            case WaitEnd::GivenUp:
-                Stop();
-                return ExchangeEnd::GivenUp;
-        }
-    }
-}
-
-Network::Deadline Network::After(std::chrono::milliseconds limit) {
-    return Clock::now() + limit;
-}
-
-Network::WaitEnd Network::WaitFor(int handle, short events, Deadline deadline,
-                                  WaitWatch& watch) const {
-    for (;;) {
-        // Rounded up, so that the last slice ends past the deadline instead of spinning to it.
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-            deadline - std::min(Clock::now(), deadline));
-        pollfd entry{handle, events, 0};
-        const int ready =
-            ::poll(&entry, 1, static_cast<int>(std::min(left, settings_.watchPeriod).count()));
-        // An error of the poll itself is left for the socket call that follows to report.
-        if (ready > 0 || (ready < 0 && errno != EINTR)) return WaitEnd::Ready;
-        if (Clock::now() >= deadline) return WaitEnd::TimedOut;
-        if (watch.Check() == WaitVerdict::GiveUp) return WaitEnd::GivenUp;
-    }
-}
-
-bool Network::Connect(const sf::IpAddress& address, unsigned short port, WaitWatch& watch) {
+void Network::Connect(const Target& target) {
+    target_ = target;
     // The tries of one held C count their seconds from the first.
-    if (status_.what != NetStatus::What::NoServerYet) Tell(NetStatus::What::Connecting, address);
-    const sf::Socket::Status status = connection_->connect(address, port);
+    if (status_.what != NetStatus::What::NoServerYet)
+        Tell(NetStatus::What::Connecting, target.address);
+    const sf::Socket::Status status = connection_->connect(target.address, target.port);
+    if (status == sf::Socket::Done) return Joined();
+    if (status != sf::Socket::NotReady) return ConnectFailed();
+    wait_ = Wait::Connect;
+    deadline_ = Clock::now() + settings_.connectLimit;
+}
+
+void Network::PollConnect() {
+    if (ReadyNow(connection_->Handle(), POLLOUT)) {
+        wait_ = Wait::None;
+        if (connection_->Established())
+            Joined();
+        else
+            ConnectFailed();
+    } else if (Clock::now() >= deadline_) {
+        wait_ = Wait::None;
+        ConnectFailed();
+    }
+}
+
+void Network::Joined() {
+    Tell(NetStatus::What::Connected, target_.address);
+    if (target_.found) {
+        found_ = target_.address;
+        Tell(NetStatus::What::FoundGame, found_);
+    }
+    search_.Stop();
+    state_ = NetClient;
+}
+
+void Network::ConnectFailed() {
     // A refused or unanswered connect writes nothing: the client stays alone and tries again in
     // the next frame, which its status tells the player.
-    const bool connected = status == sf::Socket::Done ||
-                           (status == sf::Socket::NotReady &&
-                            WaitFor(connection_->Handle(), POLLOUT, After(settings_.connectLimit),
-                                    watch) == WaitEnd::Ready &&
-                            connection_->Error() == 0);
-    if (connected) {
-        Tell(NetStatus::What::Connected, address);
-    } else {
-        connection_->disconnect();
-        status_.what = NetStatus::What::NoServerYet;
-    }
-    return connected;
+    connection_->disconnect();
+    status_.what = NetStatus::What::NoServerYet;
+    if (target_.found || !settings_.findServer) return;
+    if (const std::optional<FoundServer> server = search_.Look(settings_.port))
+        Connect(Target{server->address, server->port, true});
 }
 
-bool Network::Serve(std::int32_t keyInput, WaitWatch& watch) {
+void Network::Serve(std::int32_t keyInput) {
     connection_->disconnect();
-    firstRecord_.clear();
+    unread_.clear();
     // Only a server waiting for its client listens: a third copy's C is then refused at once
     // instead of waiting in the backlog for a record that never comes.
-    const bool listening = listener_.Listen(settings_.port) == sf::Socket::Done;
-    if (listening) {
-        Tell(NetStatus::What::Serving);
-        // Found only while it waits, like its listener.
-        beacon_.Open(settings_.port);
-    } else {
+    if (listener_.Listen(settings_.port) != sf::Socket::Done) {
         failures_.Fail(keyInput,
                        ProgramLine::Of("cannot listen on port " + std::to_string(settings_.port) +
                                        ": " + std::strerror(listener_.Error())));
         Tell(NetStatus::What::CannotListen, sf::IpAddress::None, listener_.Error());
+        listener_.close();
+        return;
     }
-    const bool accepted = listening && AwaitPartner(watch);
-    beacon_.Close();
-    if (accepted)
-        Tell(NetStatus::What::Connected, connection_->getRemoteAddress());
-    else if (listening)
-        Tell(NetStatus::What::Stopped);
-    listener_.close();
-    return accepted;
+    Tell(NetStatus::What::Serving);
+    // Found only while it waits, like its listener.
+    beacon_.Open(settings_.port);
+    wait_ = Wait::Accept;
 }
 
-bool Network::AwaitPartner(WaitWatch& watch) {
-    std::vector<Candidate> candidates;
-    std::vector<pollfd> entries;
-    Deadline nextCheck = After(settings_.watchPeriod);
-    for (;;) {
-        TakeArrivals(candidates);
-        if (HearCandidates(candidates)) return true;
-
-        entries.assign(1, pollfd{listener_.Handle(), POLLIN, 0});
-        for (const Candidate& candidate : candidates)
-            entries.push_back(pollfd{candidate.socket->Handle(), POLLIN, 0});
-        if (beacon_.Handle() >= 0) entries.push_back(pollfd{beacon_.Handle(), POLLIN, 0});
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-            nextCheck - std::min(Clock::now(), nextCheck));
-        ::poll(entries.data(), entries.size(), static_cast<int>(left.count()));
+void Network::PollAccept() {
+    TakeArrivals();
+    if (HearCandidates())
+        EndServe(true);
+    else
         beacon_.Answer();
-        // Asked on time however busy the sockets are.
-        if (Clock::now() >= nextCheck) {
-            if (watch.Check() == WaitVerdict::GiveUp) return false;
-            nextCheck = After(settings_.watchPeriod);
-        }
-    }
 }
 
-void Network::TakeArrivals(std::vector<Candidate>& candidates) {
+void Network::TakeArrivals() {
     for (;;) {
         auto socket = std::make_unique<Connection>();
         socket->setBlocking(false);
         if (listener_.accept(*socket) != sf::Socket::Done) return;
-        if (candidates.size() == CandidateLimit) candidates.erase(candidates.begin());
-        candidates.push_back({std::move(socket), {}});
+        if (candidates_.size() == CandidateLimit) candidates_.erase(candidates_.begin());
+        candidates_.push_back({std::move(socket), {}});
     }
 }
 
-bool Network::HearCandidates(std::vector<Candidate>& candidates) {
-    for (auto candidate = candidates.begin(); candidate != candidates.end();) {
+bool Network::HearCandidates() {
+    for (auto candidate = candidates_.begin(); candidate != candidates_.end();) {
         char buffer[ReceiveLimit];
         std::size_t count = 0;
         const sf::Socket::Status status =
@@ -264,16 +234,76 @@ bool Network::HearCandidates(std::vector<Candidate>& candidates) {
         // One that sent a record and left before the server looked is gone all the same.
         if (HoldsRecord(candidate->heard) && !candidate->socket->PeerHasLeft()) {
             connection_ = std::move(candidate->socket);
-            firstRecord_ = std::move(candidate->heard);
+            unread_ = std::move(candidate->heard);
             return true;
         }
         // A live copy's first record is far shorter than a receive can hold.
         const bool noPartner = (status != sf::Socket::Done && status != sf::Socket::NotReady) ||
                                candidate->heard.size() == ReceiveLimit ||
                                HoldsRecord(candidate->heard);
-        candidate = noPartner ? candidates.erase(candidate) : candidate + 1;
+        candidate = noPartner ? candidates_.erase(candidate) : candidate + 1;
     }
     return false;
+}
+
+void Network::EndServe(bool accepted) {
+    wait_ = Wait::None;
+    candidates_.clear();
+    beacon_.Close();
+    if (accepted) {
+        Tell(NetStatus::What::Connected, connection_->getRemoteAddress());
+        state_ = NetServer;
+    } else {
+        Tell(NetStatus::What::Stopped);
+    }
+    listener_.close();
+}
+
+void Network::Exchange(const std::string& message) {
+    replyText_.clear();
+    std::size_t sent = 0;
+    // Sent without SIGPIPE: once the peer has gone the send just fails and the game goes on.
+    connection_->send(message.data(), message.size(), sent);
+    wait_ = Wait::Reply;
+    deadline_ = Clock::now() + settings_.silenceLimit;
+}
+
+Arrivals Network::PollReply() {
+    if (!unread_.empty()) {
+        // Sent while the server waited: what this receive would have delivered.
+        replyText_.swap(unread_);
+        unread_.clear();
+        receivedCount_ = replyText_.size();
+        return Replied();
+    }
+    char buffer[ReceiveLimit];
+    receivedCount_ = 0;
+    const sf::Socket::Status status = connection_->receive(buffer, sizeof buffer, receivedCount_);
+    if (status == sf::Socket::Done) {
+        replyText_.append(buffer, receivedCount_);
+        if (status_.what == NetStatus::What::AwaitingPeer) status_ = connected_;
+        return Replied();
+    }
+    if (status != sf::Socket::NotReady) {
+        // Once silent, the peer was closed by us: that stays the news.
+        if (status_.what != NetStatus::What::PeerSilent &&
+            status_.what != NetStatus::What::PeerLeft)
+            Tell(NetStatus::What::PeerLeft, connected_.address);
+        return Replied();
+    }
+    if (status_.what != NetStatus::What::AwaitingPeer)
+        Tell(NetStatus::What::AwaitingPeer, connected_.address);
+    if (Clock::now() >= deadline_) {
+        connection_->disconnect();                   // from now on every exchange is empty at once
+        status_.what = NetStatus::What::PeerSilent;  // since the silence began
+        return Replied();
+    }
+    return Arrivals{true, std::nullopt};
+}
+
+Arrivals Network::Replied() {
+    wait_ = Wait::None;
+    return Arrivals{false, replyText_};
 }
 
 void Network::Stop() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,6 @@
 #include "net/Listener.h"
 #include "net/NetSettings.h"
 #include "net/NetStatus.h"
-#include "net/WaitWatch.h"
 
 namespace ostrelvale {
 
@@ -25,13 +25,22 @@ constexpr NetState NetStopped = 'a';
 constexpr NetState NetClient = 'c';
 constexpr NetState NetServer = 's';
 
-// The two-player connection over TCP. S waits for the other copy as the server, C connects to
-// it as the client, A stops. The server's accept waits until a live client comes and each
-// exchange until the peer's record arrives, which keeps two copies in lockstep; a connect
-// gives up after the connect limit, an exchange after the silence limit. While it waits, the
-// watch is asked every watch period whether to go on; when it gives up, the copy stops as
-// after A. Only a server waiting for its client listens, so a third copy's C is refused at
-// once while two play.
+// What a poll of the connection found.
+struct Arrivals {
+    // A wait goes on: the accept after S, the connect after C or the partner's record.
+    bool waiting = false;
+    // The reply of the exchange, once its wait has ended: what one receive delivered, empty
+    // when the peer has gone. None while waiting, when no exchange was under way, and when the
+    // wait was given up.
+    std::optional<std::string> reply;
+};
+
+// The two-player connection over TCP, which never blocks: whoever runs the frames asks it what
+// has arrived and sleeps on its sockets between. S starts a wait for the other copy as the
+// server, C a connect to it as the client, A stops; each exchange sends the record and starts a
+// wait for the peer's, which keeps two copies in lockstep. A connect gives up after the connect
+// limit, an exchange after the silence limit; a wait given up stops the copy as A does. Only a
+// server waiting for its client listens, so a third copy's C is refused at once while two play.
 // A listen that fails (a busy port) is said on the error stream, with its reason, once for as
 // long as the player holds S; the attempt itself goes on in every frame. A connect that fails
 // says nothing there and is tried again in the next frame. What it is doing, or what last
@@ -46,8 +55,6 @@ constexpr NetState NetServer = 's';
 class Network {
 public:
     static constexpr std::size_t ReceiveLimit = 128;
-    // Stops the connection, and gives up any wait of it when the watch hears it.
-    static constexpr std::int32_t StopKey = KeyA;
     // How many clients a waiting server holds before its first record; a newcomer beyond that
     // closes the one that has waited longest.
     static constexpr std::size_t CandidateLimit = 8;
@@ -57,56 +64,69 @@ public:
     Network(const Network&) = delete;
     Network& operator=(const Network&) = delete;
 
-    void HandleKey(std::int32_t keyInput, WaitWatch& watch);
+    // The frame's key, between waits: may start one.
+    void HandleKey(std::int32_t keyInput);
     bool IsConnected() const { return state_ == NetClient || state_ == NetServer; }
-    // Sends the message as it stands, then returns whatever one receive delivers (up to 128
-    // bytes). Empty once the peer has gone or stayed silent past the limit, which closes the
-    // connection; the state stays connected until A. Empty too when the watch gave up, which
-    // stops the copy.
-    std::string Exchange(const std::string& message, WaitWatch& watch);
+    // Sends the message as it stands and starts the wait for the peer's reply (up to 128 bytes,
+    // as one receive delivers them), which a poll hands out. Once the peer has gone or stayed
+    // silent past the limit, which closes the connection, the reply is empty at once; the state
+    // stays connected until A.
+    void Exchange(const std::string& message);
+    // Goes on with the wait under way, if any, without blocking.
+    Arrivals Poll();
+    bool Waiting() const { return wait_ != Wait::None; }
+    // Ends the wait under way as the player asked: the copy stops as after A, and an exchange's
+    // reply is never handed out.
+    void GiveUp();
+    // Sleeps until a socket of the wait under way has something for a poll, its time limit has
+    // come, or `most` has passed; returns at once when nothing waits.
+    void Sleep(std::chrono::milliseconds most) const;
 
     NetState State() const { return state_; }
     // The server this client found on the local network; None when it connected to its address,
     // or is not connected.
     const sf::IpAddress& Found() const { return found_; }
-    // What it is doing or waiting for, or what last happened to it; read between its calls
-    // and by the watch during its waits.
+    // What it is doing or waiting for, or what last happened to it.
     const NetStatus& Status() const { return status_; }
 
-    // For tests and benchmarks; the game's frames always hand a watch: the same calls,
-    // waiting as if the player never gave up.
-    void HandleKey(std::int32_t keyInput);
-    std::string Exchange(const std::string& message);
-
 private:
-    enum class WaitEnd { Ready, TimedOut, GivenUp };
-    // PeerGone: it closed, or stayed silent past the limit and was disconnected.
-    enum class ExchangeEnd { Received, PeerGone, GivenUp };
+    enum class Wait { None, Accept, Connect, Reply };
+    using Clock = std::chrono::steady_clock;
 
-    using Deadline = std::chrono::steady_clock::time_point;
-    static Deadline After(std::chrono::milliseconds limit);
-
-    // Waits until the socket is ready for the poll events, the deadline has passed or the
-    // watch gives up.
-    WaitEnd WaitFor(int handle, short events, Deadline deadline, WaitWatch& watch) const;
-    bool Connect(const sf::IpAddress& address, unsigned short port, WaitWatch& watch);
-    // Connects to the server address, or else to a server found on the local network.
-    bool Join(WaitWatch& watch);
-    ExchangeEnd ExchangeOnce(const std::string& message, WaitWatch& watch);
+    // Where a connect under way goes; a found server is one that answered on the local network.
+    struct Target {
+        sf::IpAddress address;
+        unsigned short port = 0;
+        bool found = false;
+    };
     // A client accepted while the server waits, with what it has sent so far.
     struct Candidate {
         std::unique_ptr<Connection> socket;
         std::string heard;
     };
 
-    // Listens, waits for the first client to send a record and stops listening; false when
-    // given up. keyInput is the key that asked for it, for a failure's report.
-    bool Serve(std::int32_t keyInput, WaitWatch& watch);
-    bool AwaitPartner(WaitWatch& watch);
-    void TakeArrivals(std::vector<Candidate>& candidates);
+    // Connects to the server address, or else to a server found on the local network.
+    void Join();
+    void Connect(const Target& target);
+    void PollConnect();
+    void Joined();
+    void ConnectFailed();
+
+    // Listens, and waits for the first client to send a record; keyInput is the key that asked
+    // for it, for a failure's report.
+    void Serve(std::int32_t keyInput);
+    void PollAccept();
+    void TakeArrivals();
     // Reads what the candidates have sent; true once one has sent a record, which then is the
     // connection, its bytes the reply of the first exchange.
-    bool HearCandidates(std::vector<Candidate>& candidates);
+    bool HearCandidates();
+    // Stops listening and answering, with the partner or without.
+    void EndServe(bool accepted);
+
+    Arrivals PollReply();
+    // The exchange's wait is over: its reply, as the last receive left it.
+    Arrivals Replied();
+
     void Stop();
     void Tell(NetStatus::What what, sf::IpAddress address = sf::IpAddress::None, int error = 0);
 
@@ -118,8 +138,12 @@ private:
     Listener listener_;
     // Held by pointer so that a waiting server's candidate can become it.
     std::unique_ptr<Connection> connection_;
-    // The partner's first record, read while the server waited and not yet handed out.
-    std::string firstRecord_;
+    // What the partner sent before it was the partner: the next receive delivers it.
+    std::string unread_;
+    Wait wait_ = Wait::None;
+    Clock::time_point deadline_;  // of a connect or an exchange
+    Target target_;
+    std::vector<Candidate> candidates_;
     DiscoveryBeacon beacon_;
     DiscoverySearch search_;
     sf::IpAddress found_ = sf::IpAddress::None;

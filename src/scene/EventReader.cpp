@@ -70,6 +70,18 @@ void EventReader::PollKey(EventQueue& events) {
     }
 }
 
+bool EventReader::AsksToStop(EventQueue& events) {
+    if (!events.KeepPending()) return true;
+    // A is not taken here: the key that started the wait would otherwise stay the frame's key,
+    // and start it again.
+    for (const sf::Event& kept : events.Kept()) {
+        const bool isKey =
+            kept.type == sf::Event::KeyPressed || kept.type == sf::Event::KeyReleased;
+        if (isKey && KeyCodeOf(kept.key.code) == KeyA) return true;
+    }
+    return false;
+}
+
 void EventReader::PollWalkKeys() {
     if (!walkKeys_) return;
     walkKeys_->Poll();

@@ -37,6 +37,11 @@ public:
     void PollWalkKeys();
     std::int32_t KeyValue() const { return pressed_ ? code_ : -code_; }
 
+    // While the connection holds a frame: keeps what the window has pending for the frames that
+    // follow, in order, and says whether the player asked to end the wait: closed the window
+    // (honoured at once) or pressed or released A, which stays pending to become a frame's key.
+    static bool AsksToStop(EventQueue& events);
+
     // The game's code of a window library key; 0 for keys the library cannot identify, which
     // no consumer reacts to.
     static std::int32_t KeyCodeOf(sf::Keyboard::Key key);

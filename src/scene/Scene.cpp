@@ -1,10 +1,10 @@
 #include "scene/Scene.h"
 
 #include <string>
+#include <utility>
 
 #include "resources/ResourceFiles.h"
 #include "scene/ImageSet.h"
-#include "scene/PlayerWatch.h"
 
 namespace ostrelvale {
 
@@ -56,35 +56,59 @@ void Scene::EnableConsole(const ImageSet& images, ResourceStore& resources) {
     console_.Open(images[Picture::ConsoleBackground], resources);
 }
 
-void Scene::Update(sf::RenderWindow& target, EventQueue& events, const sf::FloatRect& viewport) {
+void Scene::Update(sf::RenderTarget& target, EventQueue& events, const sf::FloatRect& viewport) {
+    Arrivals news;
+    if (step_ == Step::NewFrame) {
+        BeginFrame(target, events, viewport);
+        network_.HandleKey(keyInput_);
+        step_ = Step::Keys;
+        news = network_.Poll();
+    } else {
+        news = network_.Poll();
+        if (news.waiting && EventReader::AsksToStop(events)) {
+            network_.GiveUp();
+            news = Arrivals{};
+        }
+    }
+    if (news.waiting) return;
+    if (step_ == Step::Keys && network_.IsConnected()) {
+        network_.Exchange(hero_.MakeMessage());
+        step_ = Step::Exchange;
+        news = network_.Poll();
+        if (news.waiting) return;
+    }
+    step_ = Step::NewFrame;
+    // A wait the player gave up stopped the copy, as A does: no record, no companion.
+    if (news.reply) companion_.ApplyMessage(*news.reply, trace_);
+    if (std::exchange(shownAsItStood_, false)) target.clear(sf::Color::Black);
+    DrawWithStatus(target, viewport);
+}
+
+void Scene::BeginFrame(sf::RenderTarget& target, EventQueue& events,
+                       const sf::FloatRect& viewport) {
     target.clear(sf::Color::Black);
     // The camera follows the place from before this frame's move: it trails by one step.
     const sf::Vector2f place = hero_.GetPlace();
     map_->Follow(place.x, place.y, trace_);
-    sf::View camera = map_->Camera();
-    camera.setViewport(viewport);
-    target.setView(camera);
+    Aim(target, viewport);
     input_.PollClose(events);
     input_.PollKey(events);
     input_.PollWalkKeys();
     keyInput_ = input_.KeyValue();
     hero_.Control(*map_, keyInput_);
-    console_.Update(target, keyInput_);
-    PlayerWatch watch(events, *this, target, viewport);
-    network_.HandleKey(keyInput_, watch);
-    if (network_.IsConnected()) {
-        const std::string reply = network_.Exchange(hero_.MakeMessage(), watch);
-        // A wait the player gave up stopped the copy, as A does: no record, no companion.
-        if (network_.IsConnected()) companion_.ApplyMessage(reply, trace_);
-    }
-    if (watch.Shown() > 0) target.clear(sf::Color::Black);  // the wait's pictures went out
-    DrawWithStatus(target, viewport);
+    console_.Update(map_->Camera(), keyInput_);
 }
 
-void Scene::ShowWhileWaiting(sf::RenderWindow& window, const sf::FloatRect& viewport) {
-    window.clear(sf::Color::Black);
-    DrawWithStatus(window, viewport);
-    window.display();
+void Scene::Aim(sf::RenderTarget& target, const sf::FloatRect& viewport) const {
+    sf::View camera = map_->Camera();
+    camera.setViewport(viewport);
+    target.setView(camera);
+}
+
+void Scene::ShowAsItStands(sf::RenderTarget& target, const sf::FloatRect& viewport) {
+    target.clear(sf::Color::Black);
+    DrawWithStatus(target, viewport);
+    shownAsItStood_ = true;
 }
 
 void Scene::DrawWithStatus(sf::RenderTarget& target, const sf::FloatRect& viewport) {
@@ -95,6 +119,8 @@ void Scene::DrawWithStatus(sf::RenderTarget& target, const sf::FloatRect& viewpo
 }
 
 void Scene::Draw(sf::RenderTarget& target, const sf::FloatRect& viewport) const {
+    // The viewport may have changed while the frame was held.
+    Aim(target, viewport);
     map_->Draw(target);
     hero_.Draw(target);
     if (network_.IsConnected()) companion_.Draw(target);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -8,9 +8,9 @@
 #include "character/Character.h"
 #include "map/Levels.h"
 #include "map/TileMap.h"
-#include "net/Console.h"
 #include "net/NetSettings.h"
 #include "net/Network.h"
+#include "scene/Console.h"
 #include "scene/EventQueue.h"
 #include "scene/EventReader.h"
 #include "scene/InputSettings.h"
@@ -23,9 +23,9 @@ class ImageSet;
 // The game object of one phase: the hero and the companion, the level's map, the input, the
 // network console and the connection. Runs and draws one frame at a time; its trace lines
 // ("Leaving", the companion's new states) go to the stream it is given, and what its
-// connection does to the status line it is given, which it draws last. While the connection
-// waits within a frame, a PlayerWatch on the frame's events answers for the player and keeps
-// showing the frame.
+// connection does to the status line it is given, which it draws last. A frame whose
+// connection must wait (the accept after S, the connect after C, the partner's record) is held
+// at that step for the frame loop to keep the window alive, and goes on from it.
 class Scene {
 public:
     Scene(const ImageSet& images, std::ostream& trace, StatusLine& status,
@@ -45,15 +45,18 @@ public:
     void EnableConsole(const ImageSet& images, ResourceStore& resources);
 
     // One frame, drawing included; the caller displays. Once it has followed the hero the
-    // camera becomes the window's view, shown in the viewport it is handed (the letterbox;
-    // the whole window by default). The game takes the events from its window, tests script
-    // them. While the network waits longer than a moment, the window is shown (displayed)
-    // within the frame, as ShowWhileWaiting says.
-    void Update(sf::RenderWindow& window, EventQueue& events,
+    // camera becomes the target's view, shown in the viewport it is handed (the letterbox;
+    // the whole target by default). The game takes the events from its window, tests script
+    // them. A frame held by its connection returns at the step that waits; called again it
+    // goes on from there, the player's events heard first: a close or A gives the wait up,
+    // every other event stays pending for the frames that follow.
+    void Update(sf::RenderTarget& target, EventQueue& events,
                 const sf::FloatRect& viewport = WholeTarget);
-    // The frame as it stands and the status line as the network has it now, displayed on the
-    // window: while the network waits within Update. Changes nothing of the game.
-    void ShowWhileWaiting(sf::RenderWindow& window, const sf::FloatRect& viewport);
+    // Whether the frame is held by a wait of its connection.
+    bool Holds() const { return step_ != Step::NewFrame; }
+    // The frame as it stands, with the status line as the connection has it now, drawn anew
+    // on the target: while the frame is held. Changes nothing of the game.
+    void ShowAsItStands(sf::RenderTarget& target, const sf::FloatRect& viewport);
 
     inline static const sf::FloatRect WholeTarget{0.f, 0.f, 1.f, 1.f};
 
@@ -68,6 +71,13 @@ public:
     TileMap& Map() { return *map_; }
 
 private:
+    // Where a frame stands: a held frame goes on from the step it reached.
+    enum class Step { NewFrame, Keys, Exchange };
+
+    // Steps 1 to 7 of a frame: up to the connection's key.
+    void BeginFrame(sf::RenderTarget& target, EventQueue& events, const sf::FloatRect& viewport);
+    // The camera as the target's view, in the viewport.
+    void Aim(sf::RenderTarget& target, const sf::FloatRect& viewport) const;
     // The status line brought up to what the network says now, then the frame drawn.
     void DrawWithStatus(sf::RenderTarget& target, const sf::FloatRect& viewport);
     void Draw(sf::RenderTarget& target, const sf::FloatRect& viewport) const;
@@ -82,6 +92,8 @@ private:
     Network network_;
     std::ostream& trace_;
     StatusLine& status_;
+    Step step_ = Step::NewFrame;
+    bool shownAsItStood_ = false;  // in the frame held now
 };
 
 }  // namespace ostrelvale

@@ -17,12 +17,12 @@
 #include <string>
 
 #include "app/Song.h"
-#include "net/Console.h"
 #include "resources/PngPicture.h"
 #include "resources/ResourceFiles.h"
 #include "resources/ResourceFolder.h"
 #include "resources/ResourceGuard.h"
 #include "resources/ResourceStore.h"
+#include "scene/Console.h"
 #include "scene/ImageSet.h"
 #include "support/SpoiledFiles.h"
 #include "support/TestWindow.h"

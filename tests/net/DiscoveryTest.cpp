@@ -20,6 +20,7 @@
 #include "net/DiscoveryWords.h"
 #include "net/Network.h"
 #include "support/FreePort.h"
+#include "support/HeldCalls.h"
 
 namespace {
 
@@ -98,13 +99,18 @@ private:
 
 // Lets a wait go on, counting the questions, until the test calls it off; after about five
 // seconds in any case, so that a server that never gets its partner fails the test.
-class HeldWatch : public WaitWatch {
+class HeldWatch : public held::Player {
 public:
-    WaitVerdict Check() override {
-        return ++checks > 100 || callOff ? WaitVerdict::GiveUp : WaitVerdict::KeepWaiting;
+    bool GivesUp() override {
+        ++checks;
+        return callOff || std::chrono::steady_clock::now() > giveUpAt_;
     }
     std::atomic<int> checks{0};
     std::atomic<bool> callOff{false};
+
+private:
+    const std::chrono::steady_clock::time_point giveUpAt_ =
+        std::chrono::steady_clock::now() + std::chrono::seconds(5);
 };
 
 // A copy's server waiting after S on a thread of its own until a partner comes, or the wait is
@@ -113,7 +119,7 @@ class WaitingServer {
 public:
     explicit WaitingServer(Network& network)
         : waiting_(std::async(std::launch::async,
-                              [&network, this] { network.HandleKey(KeyS, watch); })) {}
+                              [&network, this] { held::Press(network, KeyS, &watch); })) {}
     ~WaitingServer() {
         watch.callOff = true;
         Join();
@@ -168,20 +174,20 @@ TEST_F(DiscoveryTest, OnlyAWaitingServerAnswers) {
         WaitingServer waiting(server);
         ASSERT_TRUE(Answers(net_.port));
         for (int frame = 0; frame < 500 && !client.IsConnected(); ++frame) {
-            client.HandleKey(KeyC);
+            held::Press(client, KeyC);
             if (!client.IsConnected()) std::this_thread::sleep_for(10ms);
         }
         auto reply =
-            std::async(std::launch::async, [&client] { return client.Exchange("1:1:11"); });
+            std::async(std::launch::async, [&client] { return held::Exchange(client, "1:1:11"); });
         waiting.Join();
         ASSERT_EQ(server.State(), NetServer);
-        EXPECT_EQ(server.Exchange("2:2:51"), "1:1:11");
+        EXPECT_EQ(held::Exchange(server, "2:2:51"), "1:1:11");
         EXPECT_EQ(reply.get(), "2:2:51");
     }
     refused = false;
     EXPECT_FALSE(Ask(net_.port, refused));
     EXPECT_TRUE(refused) << "a copy with its partner answers";
-    server.HandleKey(KeyA);
+    held::Press(server, KeyA);
     refused = false;
     EXPECT_FALSE(Ask(net_.port, refused));
     EXPECT_TRUE(refused) << "a stopped copy answers";
@@ -257,14 +263,15 @@ TEST_F(DiscoveryTest, AFloodGetsFewAnswersAndTheWaitGoesOn) {
     });
     Network client(net_);
     for (int frame = 0; frame < 500 && !client.IsConnected(); ++frame) {
-        client.HandleKey(KeyC);
+        held::Press(client, KeyC);
         if (!client.IsConnected()) std::this_thread::sleep_for(10ms);
     }
-    auto reply = std::async(std::launch::async, [&client] { return client.Exchange("1:1:11"); });
+    auto reply =
+        std::async(std::launch::async, [&client] { return held::Exchange(client, "1:1:11"); });
     flood.get();
     waiting.Join();
     ASSERT_EQ(server.State(), NetServer);
-    EXPECT_EQ(server.Exchange("2:2:51"), "1:1:11");
+    EXPECT_EQ(held::Exchange(server, "2:2:51"), "1:1:11");
     EXPECT_EQ(reply.get(), "2:2:51");
 }
 

@@ -19,6 +19,7 @@
 #include "common/KeyCodes.h"
 #include "net/Network.h"
 #include "support/FreePort.h"
+#include "support/HeldCalls.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ using namespace std::chrono_literals;
 // Presses C on the client frame after frame, as a held key does, until it connects.
 bool ConnectClient(Network& client) {
     for (int frame = 0; frame < 500 && !client.IsConnected(); ++frame) {
-        client.HandleKey(KeyC);
+        held::Press(client, KeyC);
         if (!client.IsConnected()) std::this_thread::sleep_for(10ms);
     }
     return client.IsConnected();
@@ -48,12 +49,10 @@ sf::Socket::Status ConnectRaw(sf::TcpSocket& socket, unsigned short port) {
 // Lets a wait go on until the give-up-th question, counting them. By default it gives up
 // after about five seconds, so that a wait without a limit, or a server that never gets its
 // partner, fails the test rather than hangs.
-class CountingWatch : public WaitWatch {
+class CountingWatch : public held::Player {
 public:
     explicit CountingWatch(int giveUpAt = 100) : giveUpAt_(giveUpAt) {}
-    WaitVerdict Check() override {
-        return ++checks == giveUpAt_ ? WaitVerdict::GiveUp : WaitVerdict::KeepWaiting;
-    }
+    bool GivesUp() override { return ++checks == giveUpAt_; }
     int checks = 0;
 
 private:
@@ -65,8 +64,8 @@ private:
 std::future<std::string> Serve(Network& server, const std::string& record) {
     return std::async(std::launch::async, [&server, record] {
         CountingWatch watch;
-        server.HandleKey(KeyS, watch);
-        return server.IsConnected() ? server.Exchange(record) : std::string("not served");
+        held::Press(server, KeyS, &watch);
+        return server.IsConnected() ? held::Exchange(server, record) : std::string("not served");
     });
 }
 
@@ -76,7 +75,7 @@ std::future<std::string> Serve(Network& server, const std::string& record) {
 void Connect(Network& server, Network& client) {
     auto served = Serve(server, "1:1:51");
     const bool connected = ConnectClient(client);
-    const std::string fromServer = connected ? client.Exchange("2:2:11") : "";
+    const std::string fromServer = connected ? held::Exchange(client, "2:2:11") : "";
     const std::string fromClient = served.get();
     ASSERT_TRUE(connected);
     ASSERT_EQ(server.State(), NetServer);
@@ -92,7 +91,7 @@ std::unique_ptr<sf::TcpSocket> RawPeerOf(Network& server, unsigned short port,
     auto peer = std::make_unique<sf::TcpSocket>();
     auto served = std::async(std::launch::async, [&server] {
         CountingWatch watch;
-        server.HandleKey(-KeyS, watch);
+        held::Press(server, -KeyS, &watch);
     });
     const sf::Socket::Status status = ConnectRaw(*peer, port);
     if (status == sf::Socket::Done) peer->send(firstRecord.data(), firstRecord.size());
@@ -105,9 +104,9 @@ std::unique_ptr<sf::TcpSocket> RawPeerOf(Network& server, unsigned short port,
 // Both sides exchange one record at the same time; each must get the other's.
 void ExchangeBothWays(Network& server, Network& client) {
     auto fromClient =
-        std::async(std::launch::async, [&server] { return server.Exchange("1:1:51"); });
+        std::async(std::launch::async, [&server] { return held::Exchange(server, "1:1:51"); });
     auto fromServer =
-        std::async(std::launch::async, [&client] { return client.Exchange("2:2:11"); });
+        std::async(std::launch::async, [&client] { return held::Exchange(client, "2:2:11"); });
     EXPECT_EQ(fromClient.get(), "2:2:11");
     EXPECT_EQ(fromServer.get(), "1:1:51");
 }
@@ -213,24 +212,24 @@ protected:
 TEST_F(NetworkTest, NewNetworkIsStoppedAndIgnoresStop) {
     Network network(net_);
     EXPECT_FALSE(network.IsConnected());
-    network.HandleKey(KeyA);
-    network.HandleKey(-KeyA);
-    network.HandleKey(KeyLeft);
+    held::Press(network, KeyA);
+    held::Press(network, -KeyA);
+    held::Press(network, KeyLeft);
     EXPECT_EQ(network.State(), NetStopped);
 }
 
 TEST_F(NetworkTest, ClientWithoutServerStaysStoppedAndNeverReachesItself) {
     Network client(net_);
-    for (int frame = 0; frame < 5; ++frame) client.HandleKey(KeyC);
+    for (int frame = 0; frame < 5; ++frame) held::Press(client, KeyC);
     EXPECT_EQ(client.State(), NetStopped);
 
     // A former server must not connect to itself either. (Its listener no longer listens once
     // it is connected; before, it listened on after A, and C had to close it first.)
     Network server(net_), other(net_);
     ASSERT_NO_FATAL_FAILURE(Connect(server, other));
-    server.HandleKey(KeyA);
-    other.HandleKey(KeyA);
-    server.HandleKey(KeyC);
+    held::Press(server, KeyA);
+    held::Press(other, KeyA);
+    held::Press(server, KeyC);
     EXPECT_EQ(server.State(), NetStopped);
 }
 
@@ -240,8 +239,8 @@ TEST_F(NetworkTest, ConnectedCopiesExchangeInLockstep) {
 
     // Keys other than A change nothing while connected.
     for (std::int32_t key : {KeyC, KeyS, -KeyC, -KeyS, KeyUp}) {
-        server.HandleKey(key);
-        client.HandleKey(key);
+        held::Press(server, key);
+        held::Press(client, key);
     }
     ASSERT_TRUE(server.IsConnected() && client.IsConnected());
 
@@ -250,8 +249,8 @@ TEST_F(NetworkTest, ConnectedCopiesExchangeInLockstep) {
     auto run = [](Network& network, char tag) {
         std::string received;
         for (int frame = 0; frame < 50; ++frame)
-            received += network.Exchange(tag + std::to_string(frame));
-        network.HandleKey(KeyA);
+            received += held::Exchange(network, tag + std::to_string(frame));
+        held::Press(network, KeyA);
         return received;
     };
     auto serverSide = std::async(std::launch::async, run, std::ref(server), 's');
@@ -274,18 +273,18 @@ TEST_F(NetworkTest, ExchangeSendsExactlyTheRecordAndReturnsExactlyWhatArrived) {
     Network server(net_);
     auto peer = RawPeerOf(server, net_.port, "9:9:51");
     ASSERT_FALSE(HasFailure());
-    EXPECT_EQ(server.Exchange("655:418:14"), "9:9:51");
+    EXPECT_EQ(held::Exchange(server, "655:418:14"), "9:9:51");
     EXPECT_EQ(ReceiveFrom(*peer), "655:418:14");
 
     const std::size_t filler = 200;
     ASSERT_EQ(peer->send(std::string(filler, 'x').data(), filler), sf::Socket::Done);
     ASSERT_TRUE(Eventually([&] { return CountOn(net_.port, Established, filler) == 1; }));
-    EXPECT_EQ(server.Exchange("655:418:14"), std::string(Network::ReceiveLimit, 'x'));
+    EXPECT_EQ(held::Exchange(server, "655:418:14"), std::string(Network::ReceiveLimit, 'x'));
     EXPECT_EQ(ReceiveFrom(*peer), "655:418:14");
-    EXPECT_EQ(server.Exchange("1:2:3"), std::string(filler - Network::ReceiveLimit, 'x'));
+    EXPECT_EQ(held::Exchange(server, "1:2:3"), std::string(filler - Network::ReceiveLimit, 'x'));
 
     ASSERT_EQ(peer->send("8:418:1", 7), sf::Socket::Done);
-    EXPECT_EQ(server.Exchange("320:240:53"), "8:418:1");
+    EXPECT_EQ(held::Exchange(server, "320:240:53"), "8:418:1");
     EXPECT_EQ(ReceiveFrom(*peer), "1:2:3320:240:53");
 }
 
@@ -295,21 +294,21 @@ TEST_F(NetworkTest, PeerGoneGivesEmptyRepliesAtOnceAndNoSignal) {
     Network server(net_);
     auto peer = RawPeerOf(server, net_.port, "1:1:11");
     ASSERT_FALSE(HasFailure());
-    EXPECT_EQ(server.Exchange("655:418:14"), "1:1:11");
+    EXPECT_EQ(held::Exchange(server, "655:418:14"), "1:1:11");
     peer->disconnect();
     for (int frame = 0; frame < 20; ++frame) {
-        EXPECT_EQ(server.Exchange("655:418:14"), "");  // the sends hit a closed socket
+        EXPECT_EQ(held::Exchange(server, "655:418:14"), "");  // the sends hit a closed socket
     }
     EXPECT_TRUE(server.IsConnected()) << "stays connected until A";
-    server.HandleKey(KeyA);
+    held::Press(server, KeyA);
     EXPECT_FALSE(server.IsConnected());
 }
 
 TEST_F(NetworkTest, AfterAStopTheServerWaitsForTheNextClient) {
     Network server(net_), first(net_), second(net_);
     ASSERT_NO_FATAL_FAILURE(Connect(server, first));
-    server.HandleKey(KeyA);
-    first.HandleKey(KeyA);
+    held::Press(server, KeyA);
+    held::Press(first, KeyA);
     ASSERT_NO_FATAL_FAILURE(Connect(server, second));
 }
 
@@ -318,8 +317,9 @@ TEST_F(NetworkTest, ServerAgainRightAfterAConnectionEnded) {
         Network client(net_),
             server(net_);  // the server goes first and leaves its port in TIME_WAIT
         ASSERT_NO_FATAL_FAILURE(Connect(server, client));
-        auto reply = std::async(std::launch::async, [&client] { return client.Exchange("1:1:1"); });
-        EXPECT_EQ(server.Exchange("2:2:2"), "1:1:1");
+        auto reply =
+            std::async(std::launch::async, [&client] { return held::Exchange(client, "1:1:1"); });
+        EXPECT_EQ(held::Exchange(server, "2:2:2"), "1:1:1");
         EXPECT_EQ(reply.get(), "2:2:2");
     }
     Network server(net_), client(net_);
@@ -328,7 +328,7 @@ TEST_F(NetworkTest, ServerAgainRightAfterAConnectionEnded) {
 
 TEST_F(NetworkTest, ClientThatFailedLetsTheOtherCopyServe) {
     Network client(net_), server(net_);
-    client.HandleKey(KeyC);
+    held::Press(client, KeyC);
     ASSERT_EQ(client.State(), NetStopped);
     ASSERT_NO_FATAL_FAILURE(Connect(server, client));
 }
@@ -337,8 +337,8 @@ TEST_F(NetworkTest, AStoppedCopyDoesNotListen) {
     Network server(net_), client(net_);
     ASSERT_NO_FATAL_FAILURE(Connect(server, client));
     EXPECT_FALSE(ConnectAndLeave(net_.port)) << "a connected copy listens";
-    server.HandleKey(KeyA);
-    client.HandleKey(KeyA);
+    held::Press(server, KeyA);
+    held::Press(client, KeyA);
     EXPECT_FALSE(ConnectAndLeave(net_.port)) << "a stopped copy listens";
 }
 
@@ -348,14 +348,14 @@ TEST_F(NetworkTest, AThirdCopyIsTurnedAwayWhileTwoPlay) {
     Network server(net_), client(net_), third(net_);
     ASSERT_NO_FATAL_FAILURE(Connect(server, client));
     const auto start = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < 10; ++frame) third.HandleKey(KeyC);
+    for (int frame = 0; frame < 10; ++frame) held::Press(third, KeyC);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << "C waited";
     EXPECT_EQ(third.State(), NetStopped);
     EXPECT_FALSE(ConnectAndLeave(net_.port));
     ExchangeBothWays(server, client);  // the two still play together
 
-    server.HandleKey(KeyA);
-    client.HandleKey(KeyA);
+    held::Press(server, KeyA);
+    held::Press(client, KeyA);
     ASSERT_NO_FATAL_FAILURE(Connect(server, third));
     ExchangeBothWays(server, third);
 }
@@ -444,13 +444,13 @@ void RealClientGetsPastA(Stray stray, Network& server, const NetSettings& net) {
         std::this_thread::sleep_for(400ms);  // the stray has come, spoken and gone
     Network real(net);
     const bool connected = ConnectClient(real);
-    const std::string fromServer = connected ? real.Exchange("3:4:51") : "";
+    const std::string fromServer = connected ? held::Exchange(real, "3:4:51") : "";
     const std::string fromClient = served.get();
     ASSERT_TRUE(connected);
     ASSERT_EQ(server.State(), NetServer) << "the real client never got in";
     EXPECT_EQ(fromClient, "3:4:51");
     EXPECT_EQ(fromServer, "5:6:13");
-    server.HandleKey(KeyA);
+    held::Press(server, KeyA);
 }
 
 const Stray AllStrays[] = {Stray::Leaves,          Stray::StaysSilent,    Stray::SendsPartAndLeaves,
@@ -472,8 +472,8 @@ TEST_F(NetworkTest, AfterAPartnerAndAStopStraysAreStillNoPartner) {
     for (const Stray stray : {Stray::Leaves, Stray::StaysSilent}) {
         Network first(net_);
         ASSERT_NO_FATAL_FAILURE(Connect(server, first));
-        server.HandleKey(KeyA);
-        first.HandleKey(KeyA);
+        held::Press(server, KeyA);
+        held::Press(first, KeyA);
         ASSERT_NO_FATAL_FAILURE(RealClientGetsPastA(stray, server, net_));
     }
 }
@@ -490,7 +490,7 @@ TEST_F(NetworkTest, ACrowdOfSilentClientsNeverFillsTheWait) {
     }
     Network real(net_);
     const bool connected = ConnectClient(real);
-    const std::string fromServer = connected ? real.Exchange("3:4:51") : "";
+    const std::string fromServer = connected ? held::Exchange(real, "3:4:51") : "";
     EXPECT_EQ(served.get(), "3:4:51");
     ASSERT_EQ(server.State(), NetServer);
     EXPECT_EQ(fromServer, "5:6:13");
@@ -510,19 +510,19 @@ TEST_F(NetworkTest, ServerDropsClientsThatLeftBeforeTheirFirstRecord) {
     Network server(net_);
     sf::TcpSocket closed, sentAndClosed, live;
     // They all arrive while the server waits, before it looks at its queue again.
-    class Arrivals : public WaitWatch {
+    class Newcomers : public held::Player {
     public:
-        explicit Arrivals(const std::function<void()>& arrive) : arrive_(arrive) {}
-        WaitVerdict Check() override {
+        explicit Newcomers(const std::function<void()>& arrive) : arrive_(arrive) {}
+        bool GivesUp() override {
             if (!arrived_) arrive_();
             arrived_ = true;
-            return WaitVerdict::KeepWaiting;
+            return false;
         }
 
     private:
         std::function<void()> arrive_;
         bool arrived_ = false;
-    } arrivals([&] {
+    } newcomers([&] {
         const sf::IpAddress here = sf::IpAddress::LocalHost;
         ASSERT_EQ(closed.connect(here, net_.port), sf::Socket::Done);
         closed.disconnect();
@@ -534,9 +534,9 @@ TEST_F(NetworkTest, ServerDropsClientsThatLeftBeforeTheirFirstRecord) {
         ASSERT_TRUE(Eventually([&] { return CountOn(net_.port, CloseWait) == 2; }))
             << "the two ghosts' ends never arrived";
     });
-    server.HandleKey(KeyS, arrivals);
+    held::Press(server, KeyS, &newcomers);
     ASSERT_EQ(server.State(), NetServer);
-    EXPECT_EQ(server.Exchange("5:6:13"), "3:4:51");
+    EXPECT_EQ(held::Exchange(server, "5:6:13"), "3:4:51");
     EXPECT_EQ(ReceiveFrom(live), "5:6:13");
 }
 
@@ -544,7 +544,7 @@ TEST_F(NetworkTest, ServerDropsClientsThatLeftBeforeTheirFirstRecord) {
 // for the peer.
 std::unique_ptr<sf::TcpSocket> SettledPeerOf(Network& server, unsigned short port) {
     auto peer = RawPeerOf(server, port, "0:0:51");
-    EXPECT_EQ(server.Exchange("0:0:53"), "0:0:51");
+    EXPECT_EQ(held::Exchange(server, "0:0:53"), "0:0:51");
     EXPECT_EQ(ReceiveFrom(*peer), "0:0:53");
     return peer;
 }
@@ -567,9 +567,9 @@ TEST_F(NetworkTest, WatchCallsOffEachWaitAndTheCopyStops) {
         CountingWatch watch(3);
         const Millis took = Timed([&] {
             if (wait == Wait::Exchange)
-                EXPECT_EQ(network.Exchange("1:2:3", watch), "");
+                EXPECT_EQ(held::Exchange(network, "1:2:3", &watch), "");
             else
-                network.HandleKey(wait == Wait::Accept ? KeyS : KeyC, watch);
+                held::Press(network, wait == Wait::Accept ? KeyS : KeyC, &watch);
         });
         EXPECT_EQ(watch.checks, 3) << name;
         EXPECT_LT(took, 2000ms) << name;
@@ -585,7 +585,7 @@ TEST_F(NetworkTest, WatchCallsOffEachWaitAndTheCopyStops) {
 TEST_F(NetworkTest, ServerCalledOffStopsListeningUntilTheNextS) {
     Network server(net_);
     CountingWatch watch(2);
-    server.HandleKey(KeyS, watch);
+    held::Press(server, KeyS, &watch);
     ASSERT_EQ(server.State(), NetStopped);
     sf::TcpSocket client;
     EXPECT_NE(client.connect(sf::IpAddress::LocalHost, net_.port, sf::seconds(1)),
@@ -602,7 +602,7 @@ TEST_F(NetworkTest, SilentPeerIsGoneAfterTheLimitAndEveryLaterExchangeIsEmptyAtO
 
     CountingWatch watch;
     std::string reply = "unset";
-    const Millis took = Timed([&] { reply = server.Exchange("655:418:14", watch); });
+    const Millis took = Timed([&] { reply = held::Exchange(server, "655:418:14", &watch); });
     EXPECT_EQ(reply, "");
     EXPECT_GE(took, 300ms);
     EXPECT_LT(took, 2000ms) << "the silence was not given up at its limit";
@@ -614,11 +614,11 @@ TEST_F(NetworkTest, SilentPeerIsGoneAfterTheLimitAndEveryLaterExchangeIsEmptyAtO
     peer->send("8:8:8", 5);
     for (int frame = 0; frame < 5; ++frame) {
         CountingWatch after;
-        EXPECT_EQ(server.Exchange("655:418:14", after), "");
+        EXPECT_EQ(held::Exchange(server, "655:418:14", &after), "");
         EXPECT_EQ(after.checks, 0) << "an empty reply waited";
     }
     EXPECT_EQ(server.State(), NetServer) << "stays connected until A";
-    server.HandleKey(KeyA);
+    held::Press(server, KeyA);
     EXPECT_EQ(server.State(), NetStopped);
 }
 
@@ -632,7 +632,7 @@ TEST_F(NetworkTest, SlowPeerWithinTheLimitIsWaitedFor) {
         return peer->send("7:7:7", 5);
     });
     CountingWatch watch;
-    EXPECT_EQ(server.Exchange("1:1:1", watch), "7:7:7");
+    EXPECT_EQ(held::Exchange(server, "1:1:1", &watch), "7:7:7");
     EXPECT_EQ(late.get(), sf::Socket::Done);
     EXPECT_GE(watch.checks, 3) << "the player was not asked while it waited";
 
@@ -641,7 +641,7 @@ TEST_F(NetworkTest, SlowPeerWithinTheLimitIsWaitedFor) {
     ASSERT_TRUE(Eventually([&] { return CountOn(net_.port, Established, 5) == 1; }))
         << "the record never arrived";
     CountingWatch idle;
-    EXPECT_EQ(server.Exchange("2:2:2", idle), "9:9:9");
+    EXPECT_EQ(held::Exchange(server, "2:2:2", &idle), "9:9:9");
     EXPECT_EQ(idle.checks, 0);
 }
 
@@ -662,15 +662,15 @@ TEST(NetworkFailures, BusyPortIsSaidOnceAndServedOnceFree) {
     ASSERT_EQ(holder->listen(settings.port), sf::Socket::Done);
     std::ostringstream errors;
     Network server(settings, errors);
-    for (int frame = 0; frame < 30; ++frame) server.HandleKey(frame < 20 ? KeyS : -KeyS);
+    for (int frame = 0; frame < 30; ++frame) held::Press(server, frame < 20 ? KeyS : -KeyS);
     EXPECT_EQ(server.State(), NetStopped);
     const std::string line = ": cannot listen on port " + std::to_string(settings.port) + ": " +
                              std::strerror(EADDRINUSE);
     ASSERT_EQ(LinesOf(errors).size(), 1u) << errors.str();
     EXPECT_NE(LinesOf(errors)[0].find(line), std::string::npos) << errors.str();
 
-    server.HandleKey(KeyRight);
-    server.HandleKey(KeyS);
+    held::Press(server, KeyRight);
+    held::Press(server, KeyS);
     EXPECT_EQ(LinesOf(errors).size(), 2u) << "said again after another key:\n" << errors.str();
 
     holder.reset();
@@ -701,7 +701,7 @@ TEST(NetworkFailures, FailedConnectSaysNothing) {
         Network client(settings, errors);
         for (int frame = 0; frame < c.frames; ++frame) {
             CountingWatch watch(c.giveUpAt > 0 ? c.giveUpAt : 1000);
-            client.HandleKey(frame % 2 ? -KeyC : KeyC, watch);
+            held::Press(client, frame % 2 ? -KeyC : KeyC, &watch);
         }
         EXPECT_EQ(client.State(), NetStopped);
         EXPECT_EQ(errors.str(), "") << "port " << c.port;

@@ -342,4 +342,41 @@ TEST(EventReaderWalkKeys, ANewReaderTakesWhatTheLastOneLeft) {
     EXPECT_EQ(Frame(next, events), -KeyLeft);
 }
 
+// While a frame is held by the connection: a close request or A (pressed or released) asks to
+// end the wait; every event stays for the frames that follow.
+TEST(EventReaderWhileHeld, AsksToStopOnACloseRequestOrAAndKeepsEverything) {
+    struct Case {
+        const char* name;
+        void (*script)(ScriptedEvents&);
+        bool stop;
+        bool closed;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {"nothing", [](ScriptedEvents&) {}, false, false, 0},
+        {"other keys", [](ScriptedEvents& e) { e.Press(Key::S).Release(Key::C).MouseMove(); },
+         false, false, 3},
+        {"A pressed", [](ScriptedEvents& e) { e.Press(Key::Left).Press(Key::A); }, true, false, 2},
+        {"A released", [](ScriptedEvents& e) { e.Release(Key::A).Press(Key::S); }, true, false, 2},
+        {"close request", [](ScriptedEvents& e) { e.Press(Key::S).CloseRequest().Press(Key::C); },
+         true, true, 2},
+    };
+    for (const Case& c : cases) {
+        ScriptedEvents events;
+        c.script(events);
+        EXPECT_EQ(EventReader::AsksToStop(events), c.stop) << c.name;
+        EXPECT_EQ(events.closed, c.closed) << c.name;
+        EXPECT_EQ(events.Kept().size(), c.kept) << c.name;
+        EXPECT_TRUE(events.pending.empty()) << c.name << ": the window's queue is taken";
+    }
+}
+
+TEST(EventReaderWhileHeld, AClosedWindowWaitsForNothing) {
+    ScriptedEvents events;
+    events.closed = true;
+    events.Press(Key::S);
+    EXPECT_TRUE(EventReader::AsksToStop(events));
+    EXPECT_EQ(events.pending.size(), 1u);
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "scene/WalkKeys.h"
 #include "support/FreePort.h"
 #include "support/GameImages.h"
+#include "support/HeldFrame.h"
 #include "support/ScriptedEvents.h"
 #include "support/TestWindow.h"
 
@@ -195,7 +196,7 @@ protected:
 
     // Frame by frame KeyInput, and that no wait outlasted the scripted player.
     std::int32_t Frame(Scene& scene, ScriptedEvents& events) {
-        scene.Update(TestWindow(), events);
+        RunFrame(scene, TestWindow(), events);
         EXPECT_FALSE(events.overrun) << "a wait the player could not end";
         return scene.KeyInput();
     }

@@ -5,7 +5,6 @@
 
 #include "common/KeyCodes.h"
 #include "scene/EventReader.h"
-#include "scene/PlayerWatch.h"
 #include "scene/WindowEvents.h"
 #include "support/x_events.h"
 
@@ -28,14 +27,14 @@ TEST(WindowEvents, KeyBehindACloseRequestReachesTheSameFrame) {
     EXPECT_EQ(reader.KeyValue(), KeyRight);
 }
 
-// Asks as a wait does, until the wait is given up or a second has passed: the window takes a
-// moment to receive what was sent to it.
-WaitVerdict CheckUntilGivenUp(PlayerWatch& watch) {
+// Asks as a held frame does, until the player asks to stop or a second has passed: the window
+// takes a moment to receive what was sent to it.
+bool AsksToStopWithinASecond(EventQueue& events) {
     for (int look = 0; look < 20; ++look) {
-        if (watch.Check() == WaitVerdict::GiveUp) return WaitVerdict::GiveUp;
+        if (EventReader::AsksToStop(events)) return true;
         sf::sleep(sf::milliseconds(50));
     }
-    return WaitVerdict::KeepWaiting;
+    return false;
 }
 
 // What a network wait hears from the real window: a close request closes it and ends the wait,
@@ -46,13 +45,12 @@ TEST(WindowEvents, NetworkWaitHearsTheWindow) {
     while (window.pollEvent(ignored)) {
     }
     WindowEvents events(window);
-    PlayerWatch watch(events);
     EventReader reader;
 
     ASSERT_TRUE(SendKeyPress(window.getSystemHandle(), "Right"));
-    EXPECT_EQ(watch.Check(), WaitVerdict::KeepWaiting);
+    EXPECT_FALSE(EventReader::AsksToStop(events));
     ASSERT_TRUE(SendKeyPress(window.getSystemHandle(), "a"));
-    EXPECT_EQ(CheckUntilGivenUp(watch), WaitVerdict::GiveUp);
+    EXPECT_TRUE(AsksToStopWithinASecond(events));
     EXPECT_TRUE(window.isOpen());
     reader.PollKey(events);
     EXPECT_EQ(reader.KeyValue(), KeyRight);
@@ -60,9 +58,9 @@ TEST(WindowEvents, NetworkWaitHearsTheWindow) {
     EXPECT_EQ(reader.KeyValue(), KeyA);
 
     ASSERT_TRUE(SendCloseThenRight(window.getSystemHandle()));
-    EXPECT_EQ(CheckUntilGivenUp(watch), WaitVerdict::GiveUp);
+    EXPECT_TRUE(AsksToStopWithinASecond(events));
     EXPECT_FALSE(window.isOpen());
-    EXPECT_EQ(watch.Check(), WaitVerdict::GiveUp) << "a closed window waits for nothing";
+    EXPECT_TRUE(EventReader::AsksToStop(events)) << "a closed window waits for nothing";
     reader.PollKey(events);
     EXPECT_EQ(reader.KeyValue(), KeyRight);
 }

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "common/KeyCodes.h"
-#include "net/Console.h"
+#include "scene/Console.h"
 #include "support/TestWindow.h"
 
 namespace {
@@ -13,19 +13,17 @@ using namespace ostrelvale;
 
 class ConsoleTest : public ::testing::Test {
 protected:
-    void SetUp() override { CentreView(320, 240); }
-    static void CentreView(float x, float y) {
-        TestWindow().setView(sf::View(sf::Vector2f(x, y), sf::Vector2f(640, 480)));
-    }
+    void CentreView(float x, float y) { camera_ = sf::View({x, y}, {640, 480}); }
     std::string Line() const { return console_.Text().getString().toAnsiString(); }
 
     sf::Texture background_ = BlankPicture(640, 28);
     ResourceStore resources_{ResourceFolder::OfThisRun(), std::cerr};
     Console console_;
+    sf::View camera_{{320, 240}, {640, 480}};
 };
 
 TEST_F(ConsoleTest, ClosedConsoleIgnoresKeysAndDrawsNothing) {
-    console_.Update(TestWindow(), KeyC);
+    console_.Update(camera_, KeyC);
     EXPECT_FALSE(console_.IsOpen());
     EXPECT_EQ(Line(), "");
     EXPECT_EQ(console_.Background().getPosition(), sf::Vector2f(0, 0));
@@ -66,7 +64,7 @@ TEST_F(ConsoleTest, EchoesTheNetworkKeysPressedOrReleased) {
         {KeyA, "Network::    Arret"},
     };
     for (const auto& [key, line] : steps) {
-        console_.Update(TestWindow(), key);
+        console_.Update(camera_, key);
         EXPECT_EQ(Line(), line) << "after " << key;
         EXPECT_EQ(console_.Text().getCharacterSize(), 20u);
         EXPECT_EQ(console_.Text().getFillColor(), sf::Color::White);
@@ -81,7 +79,7 @@ TEST_F(ConsoleTest, PinsItselfToTheTopLeftCornerOfTheView) {
         {{655, 418}, {335, 178}}, {{320, 240}, {0, 0}}, {{688.5f, 416}, {368.5f, 176}}};
     for (const auto& [centre, corner] : cases) {
         CentreView(centre.x, centre.y);
-        console_.Update(TestWindow(), 120);
+        console_.Update(camera_, 120);
         EXPECT_EQ(console_.Background().getPosition(), corner);
         EXPECT_EQ(console_.Text().getPosition(), corner + sf::Vector2f(10, 0));
     }

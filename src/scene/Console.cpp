@@ -1,6 +1,4 @@
-#include "net/Console.h"
-
-#include <SFML/Graphics/View.hpp>
+#include "scene/Console.h"
 
 #include "common/KeyCodes.h"
 #include "resources/ResourceFiles.h"
@@ -32,15 +30,13 @@ void Console::ShowLine(const char* line) {
     text_ = sf::Text(line, font_, CharacterSize);
 }
 
-void Console::Update(const sf::RenderTarget& target, std::int32_t keyInput) {
+void Console::Update(const sf::View& camera, std::int32_t keyInput) {
     if (!visible_) return;
     if (IsKey(keyInput, KeyC)) ShowLine(ClientLine);
     if (IsKey(keyInput, KeyS)) ShowLine(ServerLine);
     if (IsKey(keyInput, KeyA)) ShowLine(StopLine);
 
-    // The top-left corner of what the target shows: the camera has already followed the hero.
-    const sf::View& view = target.getView();
-    const sf::Vector2f corner = view.getCenter() - view.getSize() / 2.f;
+    const sf::Vector2f corner = camera.getCenter() - camera.getSize() / 2.f;
     background_.setPosition(corner);
     text_.setPosition(corner.x + TextIndent, corner.y);
 }

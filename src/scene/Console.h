@@ -5,6 +5,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/View.hpp>
 #include <cstdint>
 #include <string>
 
@@ -31,7 +32,8 @@ public:
     // outlive the console: the font draws its glyphs from the bytes the store keeps, so a
     // change to the file on disk never reaches the game.
     void Open(const sf::Texture& background, ResourceStore& resources);
-    void Update(const sf::RenderTarget& target, std::int32_t keyInput);
+    // Echoes the key, and pins the panel to the top-left corner of what the camera shows.
+    void Update(const sf::View& camera, std::int32_t keyInput);
     void Draw(sf::RenderTarget& target) const;
 
     bool IsOpen() const { return visible_; }
