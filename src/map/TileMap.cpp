@@ -69,10 +69,6 @@ bool TileMap::IsWalkable(float x, float y) const {
     return TileAt(x, y) != TileWall;
 }
 
-bool TileMap::IsLeaveTileAt(float x, float y) const {
-    return TileAt(x, y) >= FirstLeaveCode;
-}
-
 void TileMap::Follow(float x, float y, std::ostream& trace) {
     if (x != camera_.getCenter().x && x >= HalfViewWidth && x <= pictureSize_.x - HalfViewWidth)
         camera_.setCenter(x, camera_.getCenter().y);
@@ -81,16 +77,6 @@ void TileMap::Follow(float x, float y, std::ostream& trace) {
 
     currentTile_ = TileAt(x, y);
     if (currentTile_ >= FirstLeaveCode) trace << "Leaving" << std::endl;
-}
-
-void TileMap::SetTile(std::int8_t row, std::int8_t column, TileCode code) {
-    const std::ptrdiff_t index = CellIndex(row, column);
-    if (index >= 0) grid_[index] = code;
-}
-
-void TileMap::SetTileAt(float x, float y, TileCode code) {
-    const std::ptrdiff_t index = CellAt(x, y);
-    if (index >= 0) grid_[index] = code;
 }
 
 void TileMap::Draw(sf::RenderTarget& target) const {

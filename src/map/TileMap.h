@@ -44,15 +44,10 @@ public:
     int Columns() const { return columns_; }
     int Rows() const { return rows_; }
 
-    // For tests; the game never calls them: the cell Follow last stood on, a test for leave
-    // cells, and single cells written by hand to lay out a grid.
-    void ResetCurrentTile() { currentTile_ = TileFloor; }
-    TileCode CurrentTile() const { return currentTile_; }
-    bool IsLeaveTileAt(float x, float y) const;
-    void SetTile(std::int8_t row, std::int8_t column, TileCode code);
-    void SetTileAt(float x, float y, TileCode code);
-
 private:
+    // The tests' seam: they lay single cells by hand and read the cell Follow last stood on.
+    friend class TileMapSeam;
+
     // Flat index of the cell holding a point, or of a row and column; -1 outside the grid.
     std::ptrdiff_t CellAt(float x, float y) const;
     std::ptrdiff_t CellIndex(long row, long column) const;

@@ -67,10 +67,10 @@ public:
     const Network& Net() const { return network_; }
     std::int32_t KeyInput() const { return keyInput_; }
 
-    // For tests, which lay cells under the hero; the game never changes a map.
-    TileMap& Map() { return *map_; }
-
 private:
+    // The tests' seam: they lay cells under the hero; the game never changes a map.
+    friend class SceneSeam;
+
     // Where a frame stands: a held frame goes on from the step it reached.
     enum class Step { NewFrame, Keys, Exchange };
 

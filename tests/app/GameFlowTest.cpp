@@ -7,6 +7,7 @@
 #include "common/TileCodes.h"
 #include "common/ViewSize.h"
 #include "support/GameImages.h"
+#include "support/SceneSeam.h"
 #include "support/ScriptedEvents.h"
 #include "support/TestWindow.h"
 
@@ -123,7 +124,7 @@ TEST_F(GameFlowTest, ClosingOnAnOrdinaryTileEndsWithoutAHomePhase) {
 TEST_F(GameFlowTest, OnlyTheStartScreensDoorsEndAPhase) {
     ClosingEvents events(window_);
     ASSERT_TRUE(flow_.NextPhase());
-    flow_.CurrentScene()->Map().SetTileAt(320, 240, TileDoorSolo);
+    TileMapSeam::SetTileAt(SceneSeam::Map(*flow_.CurrentScene()), 320, 240, TileDoorSolo);
     EXPECT_FALSE(flow_.PhaseGoesOn()) << "the exit test comes before the first frame";
 
     ASSERT_TRUE(flow_.NextPhase());
@@ -132,7 +133,7 @@ TEST_F(GameFlowTest, OnlyTheStartScreensDoorsEndAPhase) {
     EXPECT_FALSE(home.NetConsole().IsOpen());
     for (const TileCode code : {TileDoorSolo, TileDoorNetwork, TileDoorQuit, TileLeave}) {
         const sf::Vector2f place = home.Hero().GetPlace();
-        home.Map().SetTileAt(place.x, place.y, code);
+        TileMapSeam::SetTileAt(SceneSeam::Map(home), place.x, place.y, code);
         ASSERT_EQ(home.ExitTile(), code);
         EXPECT_TRUE(flow_.PhaseGoesOn()) << "code " << int{code} << " ends the home phase";
         home.Update(window_, events);

@@ -5,6 +5,7 @@
 
 #include "character/Character.h"
 #include "map/TileMap.h"
+#include "support/Seams.h"
 #include "support/TestWindow.h"
 
 namespace {
@@ -164,9 +165,11 @@ TEST_F(MoveByTest, ProbesReachWallsByThePixel) {
         for (int d = -1; d <= 1; ++d) {
             // A wall piece wide enough to meet every probe of the move.
             if (k.step.x != 0)
-                map_->SetTile(static_cast<std::int8_t>(k.wallRow + d), k.wallColumn, TileWall);
+                TileMapSeam::SetTile(*map_, static_cast<std::int8_t>(k.wallRow + d), k.wallColumn,
+                                     TileWall);
             if (k.step.y != 0)
-                map_->SetTile(k.wallRow, static_cast<std::int8_t>(k.wallColumn + d), TileWall);
+                TileMapSeam::SetTile(*map_, k.wallRow, static_cast<std::int8_t>(k.wallColumn + d),
+                                     TileWall);
         }
         const sf::Vector2f expected = k.accepted ? k.from + k.step : k.from;
         EXPECT_EQ(MoveFrom(k.from, k.step.x, k.step.y), expected) << k.name;
@@ -174,7 +177,7 @@ TEST_F(MoveByTest, ProbesReachWallsByThePixel) {
 }
 
 TEST_F(MoveByTest, RefusedMoveChangesNothing) {
-    map_->SetTile(6, 10, TileWall);
+    TileMapSeam::SetTile(*map_, 6, 10, TileWall);
     Character c(sheet_, 32, 4, {320, 240});
     c.SetPlace(150, 100);
     c.ApplyState(WalkRight);

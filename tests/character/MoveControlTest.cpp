@@ -3,6 +3,7 @@
 #include "character/Character.h"
 #include "common/KeyCodes.h"
 #include "map/TileMap.h"
+#include "support/Seams.h"
 #include "support/TestWindow.h"
 
 namespace {
@@ -102,7 +103,7 @@ TEST_F(MoveControlTest, OtherKeysKeepTheHeroWalking) {
 }
 
 TEST_F(MoveControlTest, WalkingIntoAWallWalksOnTheSpot) {
-    map_->SetTileAt(320 + 4 + 6, 240, TileWall);
+    TileMapSeam::SetTileAt(*map_, 320 + 4 + 6, 240, TileWall);
     Frames({KeyRight}, 4);
     EXPECT_EQ(hero_.GetPlace(), sf::Vector2f(320, 240));
     EXPECT_EQ(hero_.State(), WalkRight);

@@ -22,6 +22,62 @@ const std::map<std::string, std::set<std::string>> Allowed = {
     {"app", {"app", "scene", "map", "character", "net", "resources", "common"}},
 };
 
+// The library's modules a room may include: the network room, like the library's own network
+// module, stands on the system module alone, so the frame loop polls it and it draws nothing.
+const std::map<std::string, std::set<std::string>> AllowedModules = {
+    {"common", {"System"}},
+    {"resources", {"System"}},
+    {"net", {"System", "Network"}},
+};
+
+// Every file of src/, by its path as the includes name it ("net/Network.h"), with what it
+// includes of ours and of the library's modules.
+struct Includes {
+    std::set<std::string> ours;
+    std::set<std::string> modules;
+};
+
+std::map<std::string, Includes> IncludesOfSource() {
+    const std::regex ours(R"re(^\s*#\s*include\s*"([a-z]+/[A-Za-z]+\.h)")re");
+    const std::regex module(R"re(^\s*#\s*include\s*<SFML/([A-Za-z]+)[/.])re");
+    std::map<std::string, Includes> files;
+    for (const fs::directory_entry& file : fs::recursive_directory_iterator(SOURCE_ROOT)) {
+        if (!file.is_regular_file()) continue;
+        Includes& includes = files[fs::relative(file.path(), SOURCE_ROOT).generic_string()];
+        std::ifstream in(file.path());
+        for (std::string line; std::getline(in, line);) {
+            std::smatch match;
+            if (std::regex_search(line, match, ours)) includes.ours.insert(match[1]);
+            if (std::regex_search(line, match, module)) includes.modules.insert(match[1]);
+        }
+    }
+    return files;
+}
+
+TEST(Rooms, LowRoomsIncludeOnlyTheirModulesOfTheLibrary) {
+    int checked = 0;
+    for (const auto& [path, includes] : IncludesOfSource()) {
+        const auto allowed = AllowedModules.find(path.substr(0, path.find('/')));
+        if (allowed == AllowedModules.end()) continue;
+        for (const std::string& module : includes.modules) {
+            ++checked;
+            EXPECT_TRUE(allowed->second.count(module))
+                << path << " includes the library's " << module << " module";
+        }
+    }
+    EXPECT_GT(checked, 5) << "found too few of the library's includes: is SOURCE_ROOT right?";
+}
+
+TEST(Rooms, NoTwoFilesIncludeEachOther) {
+    const std::map<std::string, Includes> files = IncludesOfSource();
+    for (const auto& [path, includes] : files)
+        for (const std::string& other : includes.ours) {
+            const auto back = files.find(other);
+            if (back == files.end() || other < path) continue;
+            EXPECT_FALSE(back->second.ours.count(path)) << path << " and " << other;
+        }
+}
+
 TEST(Rooms, IncludesRunOnlyDownward) {
     const std::regex include(R"re(^\s*#\s*include\s*"([a-z]+)/)re");
     int checked = 0;

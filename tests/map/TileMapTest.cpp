@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "map/TileMap.h"
+#include "support/Seams.h"
 #include "support/TestWindow.h"
 
 namespace {
@@ -31,14 +32,14 @@ TEST_F(TileMapTest, CellRuleTruncatesTowardZeroAndWrapsRowsOfTheFlatGrid) {
     auto map = Load(home_, NoLayout, 655, 418);
     ASSERT_EQ(map->Columns(), 63);
     ASSERT_EQ(map->Rows(), 41);
-    map->SetTile(0, 0, 91);
-    map->SetTile(2, 0, 101);
-    map->SetTile(26, 40, 92);
+    TileMapSeam::SetTile(*map, 0, 0, 91);
+    TileMapSeam::SetTile(*map, 2, 0, 101);
+    TileMapSeam::SetTile(*map, 26, 40, 92);
     EXPECT_EQ(map->TileAt(15.9f, 15.9f), 91);
     EXPECT_EQ(map->TileAt(-15.9f, -15.9f), 91);
     EXPECT_EQ(map->TileAt(1010, 20), 101) << "column 63 of row 1 is row 2, column 0";
     EXPECT_EQ(map->TileAt(655, 418), 92);
-    map->SetTileAt(16, 16, 93);
+    TileMapSeam::SetTileAt(*map, 16, 16, 93);
     EXPECT_EQ(map->TileAt(31.9f, 31.9f), 93);
     EXPECT_EQ(map->TileAt(32, 16), TileFloor);
 }
@@ -59,12 +60,12 @@ TEST_F(TileMapTest, PointsOutsideTheGridAreWallsWithoutDoorOrLeaving) {
     for (const sf::Vector2f& p : outside) {
         EXPECT_EQ(map->TileAt(p.x, p.y), TileWall) << p.x << ", " << p.y;
         EXPECT_FALSE(map->IsWalkable(p.x, p.y));
-        EXPECT_FALSE(map->IsLeaveTileAt(p.x, p.y));
+        EXPECT_LT(map->TileAt(p.x, p.y), FirstLeaveCode);
         EXPECT_EQ(FollowOutput(*map, p.x, p.y), "");
-        map->SetTileAt(p.x, p.y, TileLeave);  // must write nothing
+        TileMapSeam::SetTileAt(*map, p.x, p.y, TileLeave);  // must write nothing
     }
-    map->SetTile(41, 0, TileLeave);
-    map->SetTile(-1, 62, TileLeave);
+    TileMapSeam::SetTile(*map, 41, 0, TileLeave);
+    TileMapSeam::SetTile(*map, -1, 62, TileLeave);
     for (float y = 0; y < 656; y += 16)
         for (float x = 0; x < 1008; x += 16) ASSERT_EQ(map->TileAt(x, y), TileFloor);
 }
@@ -74,24 +75,22 @@ TEST_F(TileMapTest, OnlyWallsAreNotWalkable) {
     const std::pair<TileCode, bool> cases[] = {{0, true},  {2, false},  {91, true}, {92, true},
                                                {93, true}, {101, true}, {-56, true}};
     for (const auto& [code, walkable] : cases) {
-        map->SetTile(3, 3, code);
+        TileMapSeam::SetTile(*map, 3, 3, code);
         EXPECT_EQ(map->IsWalkable(50, 50), walkable) << int{code};
     }
 }
 
 TEST_F(TileMapTest, LeaveCellsWriteOneLinePerFollow) {
     auto map = Load(home_, NoLayout, 655, 418);
-    map->SetTile(25, 40, TileLeave);
-    map->SetTile(25, 41, 91);
-    map->SetTile(25, 42, 92);
-    map->SetTile(25, 43, 99);
+    TileMapSeam::SetTile(*map, 25, 40, TileLeave);
+    TileMapSeam::SetTile(*map, 25, 41, 91);
+    TileMapSeam::SetTile(*map, 25, 42, 92);
+    TileMapSeam::SetTile(*map, 25, 43, 99);
     EXPECT_EQ(FollowOutput(*map, 645, 405), "Leaving\n");
     EXPECT_EQ(FollowOutput(*map, 645, 405), "Leaving\n");
-    EXPECT_EQ(map->CurrentTile(), TileLeave);
+    EXPECT_EQ(TileMapSeam::CurrentTile(*map), TileLeave);
     for (float x : {661.f, 677.f, 693.f}) EXPECT_EQ(FollowOutput(*map, x, 405), "") << x;
-    EXPECT_EQ(map->CurrentTile(), 99);
-    map->ResetCurrentTile();
-    EXPECT_EQ(map->CurrentTile(), 0);
+    EXPECT_EQ(TileMapSeam::CurrentTile(*map), 99);
 }
 
 TEST_F(TileMapTest, CameraStartsOnTheLoadPointWithTheWholeView) {

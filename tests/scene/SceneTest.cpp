@@ -17,6 +17,7 @@
 #include "support/FreePort.h"
 #include "support/GameImages.h"
 #include "support/HeldFrame.h"
+#include "support/SceneSeam.h"
 #include "support/ScriptedEvents.h"
 #include "support/TestWindow.h"
 
@@ -63,7 +64,7 @@ TEST_F(SceneTest, ExitTileReportsEveryCodeAbove90LeaveCodesIncluded) {
     const std::pair<TileCode, TileCode> cases[] = {{91, 91}, {92, 92}, {93, 93}, {127, 127}, {0, 0},
                                                    {2, 0},   {90, 0},  {-56, 0}, {101, 101}};
     for (const auto& [code, exit] : cases) {
-        scene->Map().SetTileAt(320, 240, code);
+        TileMapSeam::SetTileAt(SceneSeam::Map(*scene), 320, 240, code);
         EXPECT_EQ(scene->ExitTile(), exit) << int{code};
     }
 }
@@ -225,6 +226,34 @@ protected:
 
     NetSettings net_;
 };
+
+// A frame whose connection waits returns at once, held at that step; going on, it runs the rest
+// of the frame from there: the exchange of the frame that connected, no second look at the keys.
+TEST_F(SceneWaitTest, AHeldFrameReturnsAtOnceAndGoesOnFromItsStep) {
+    auto scene = MakeScene(LevelHome);
+    events_.Press(sf::Keyboard::S).Press(sf::Keyboard::Left);
+    const auto start = std::chrono::steady_clock::now();
+    scene->Update(TestWindow(), events_);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    ASSERT_TRUE(scene->Holds());
+    EXPECT_EQ(scene->Net().Status().what, NetStatus::What::Serving);
+
+    sf::TcpSocket peer;
+    ASSERT_EQ(peer.connect(sf::IpAddress::LocalHost, net_.port), sf::Socket::Done);
+    ASSERT_EQ(peer.send("8:8:51", 6), sf::Socket::Done);
+    for (int look = 0; look < 100 && scene->Holds(); ++look) {
+        scene->Net().Sleep(WaitPictures::LookPeriod);
+        scene->Update(TestWindow(), events_);
+    }
+    ASSERT_FALSE(scene->Holds());
+    EXPECT_EQ(scene->Net().State(), NetServer);
+    EXPECT_EQ(trace_.str(), "51\n") << "the frame that connected exchanged";
+    EXPECT_EQ(scene->KeyInput(), KeyS);
+    EXPECT_EQ(events_.Waiting(), 1u) << "Left waits for the next frame";
+    ASSERT_EQ(peer.send("9:8:51", 6), sf::Socket::Done);
+    EXPECT_EQ(Frame(*scene, events_), KeyLeft);
+    EXPECT_EQ(scene->Companion().GetPlace(), sf::Vector2f(9, 8));
+}
 
 TEST_F(SceneWaitTest, CloseRequestEndsTheServersWaitAndLaterKeysStayInOrder) {
     auto scene = MakeScene(LevelHome);
