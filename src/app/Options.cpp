@@ -9,18 +9,28 @@
 #include <sstream>
 #include <string_view>
 
+#include "app/OptionTable.h"
 #include "app/Version.h"
 #include "common/BuildSettings.h"
 #include "common/PositionMessage.h"
 #include "common/ProgramLine.h"
-#include "common/ViewSize.h"
 
 namespace ostrelvale {
 
 namespace {
 
+using Id = OptionTable::Id;
+using Value = OptionTable::Value;
+
 // The command as typed, which the usage and the hint to --help show.
 constexpr char Command[] = "ostrelvale";
+
+std::string Name(Id id) {
+    return OptionTable::Name(id);
+}
+std::string Spelled(Id id) {
+    return OptionTable::Spelled(id);
+}
 
 // A whole number from low to high, digits only.
 std::optional<unsigned> NumberIn(std::string_view text, unsigned low, unsigned high) {
@@ -84,7 +94,8 @@ std::string KeySetNames() {
 Options Options::Refused(const std::string& problem) {
     Options options;
     options.action_ = Action::Refuse;
-    options.complaint_ = ProgramLine::Of(problem + " (see '" + Command + " --help')");
+    options.complaint_ =
+        ProgramLine::Of(problem + " (see '" + Command + " " + Name(Id::Help) + "')");
     return options;
 }
 
@@ -94,53 +105,65 @@ Options Options::Parse(int argc, const char* const argv[]) {
     bool serve = false, join = false, keys = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "--help" || argument == "-h") {
-            options.action_ = Action::ShowHelp;
-            return options;
-        }
-        if (argument == "--version") {
-            options.action_ = Action::ShowVersion;
-            return options;
-        }
-        if (argument == "--fullscreen") {
-            options.screen_.fullScreen = true;
-            continue;
-        }
-        if (argument == "--serve" || argument == "--join" || argument == "--pair") {
-            (argument == "--serve" ? serve : argument == "--join" ? join : options.pair_) = true;
-            continue;
-        }
-        // --connect HOST, --port N, --keys SET and --scale N, or the same with '='.
+        // An option that takes a value may be given it after '=', as in "--port=80".
         const std::string_view name = argument.substr(0, argument.find('='));
-        if (name == "--connect" || name == "--port" || name == "--keys" || name == "--scale" ||
-            name == "--side") {
-            std::string value;
-            if (name.size() < argument.size()) {
+        const OptionTable::Option* option = OptionTable::Named(name);
+        const bool joined = name.size() < argument.size();
+        if (!option || (option->value == Value::None && joined)) {
+            if (argument.size() > 1 && argument[0] == '-')
+                return Refused("unknown option '" + Shown(argument) + "'");
+            return Refused("unexpected argument '" + Shown(argument) + "'");
+        }
+        std::string value;
+        if (option->value != Value::None) {
+            if (joined)
                 value = argument.substr(name.size() + 1);
-            } else if (i + 1 < argc &&
-                       (name == "--port" || name == "--scale" || argv[i + 1][0] != '-')) {
+            else if (i + 1 < argc && (option->value == Value::Number || argv[i + 1][0] != '-'))
                 value = argv[++i];
-            } else {
-                return Refused("option " + std::string(name) + " needs a value");
-            }
-            if (name == "--side") {
+            else
+                return Refused("option " + std::string(option->name) + " needs a value");
+        }
+        switch (option->id) {
+            case Id::Help:
+                options.action_ = Action::ShowHelp;
+                return options;
+            case Id::Version:
+                options.action_ = Action::ShowVersion;
+                return options;
+            case Id::FullScreen:
+                options.screen_.fullScreen = true;
+                break;
+            case Id::Serve:
+                serve = true;
+                break;
+            case Id::Join:
+                join = true;
+                break;
+            case Id::Pair:
+                options.pair_ = true;
+                break;
+            case Id::Side:
                 if (value != "left" && value != "right")
                     return Refused("side '" + value + "' is neither left nor right");
                 options.screen_.side =
                     value == "left" ? ScreenSettings::Side::Left : ScreenSettings::Side::Right;
-            } else if (name == "--keys") {
+                break;
+            case Id::Keys:
                 keys = true;
                 options.input_.walkKeys = WalkKeys::Named(value);
                 if (!options.input_.walkKeys)
                     return Refused("unknown keys '" + Shown(value) + "': the sets are " +
                                    KeySetNames());
-            } else if (name == "--port") {
+                break;
+            case Id::Port: {
                 const std::optional<unsigned> port = NumberIn(value, 1, 65535);
                 if (!port)
                     return Refused("port '" + Shown(value) +
                                    "' is not a whole number from 1 to 65535");
                 options.net_.port = static_cast<unsigned short>(*port);
-            } else if (name == "--scale") {
+                break;
+            }
+            case Id::Scale: {
                 const std::optional<unsigned> scale =
                     NumberIn(value, ScreenSettings::MinScale, ScreenSettings::MaxScale);
                 if (!scale)
@@ -148,22 +171,22 @@ Options Options::Parse(int argc, const char* const argv[]) {
                                    std::to_string(ScreenSettings::MinScale) + " to " +
                                    std::to_string(ScreenSettings::MaxScale));
                 options.screen_.scale = *scale;
-            } else if (value.empty()) {
-                return Refused("option --connect needs a host");
-            } else {
-                host = value;
+                break;
             }
-            continue;
+            case Id::Connect:
+                if (value.empty()) return Refused("option " + Name(Id::Connect) + " needs a host");
+                host = value;
+                break;
         }
-        if (argument.size() > 1 && argument[0] == '-')
-            return Refused("unknown option '" + Shown(argument) + "'");
-        return Refused("unexpected argument '" + Shown(argument) + "'");
     }
-    if (serve && join) return Refused("options --serve and --join cannot be given together");
+    if (serve && join)
+        return Refused("options " + Name(Id::Serve) + " and " + Name(Id::Join) +
+                       " cannot be given together");
     if (options.pair_ && (keys || serve || join))
-        return Refused(std::string("option --pair cannot be given with ") + (keys    ? "--keys"
-                                                                             : serve ? "--serve"
-                                                                                     : "--join"));
+        return Refused("option " + Name(Id::Pair) + " cannot be given with " +
+                       Name(keys    ? Id::Keys
+                            : serve ? Id::Serve
+                                    : Id::Join));
     if (serve || join) options.input_.firstKey = serve ? sf::Keyboard::S : sf::Keyboard::C;
     if (options.pair_) {
         // This copy is the first player's, on the left; the second copy joins it.
@@ -190,59 +213,51 @@ Options Options::Parse(int argc, const char* const argv[]) {
 }
 
 std::string Options::Usage() {
-    const NetSettings defaults;
+    // A command of the examples, its comments lined up.
+    const auto example = [](const std::string& arguments) {
+        std::ostringstream line;
+        line << "  " << std::left << std::setw(28) << Command + (" " + arguments);
+        return line.str();
+    };
     std::ostringstream usage;
-    usage << "Usage: " << Command << " [--connect HOST] [--port N] [--keys SET]\n"
-          << "                  [--scale N] [--fullscreen] [--serve | --join]\n"
-          << "       " << Command << " --pair [--scale N]\n"
-          << "       " << Command << " --help | --version\n"
+    usage << "Usage: " << Command << " [" << Spelled(Id::Connect) << "] [" << Spelled(Id::Port)
+          << "] [" << Spelled(Id::Keys) << "]\n"
+          << "                  [" << Spelled(Id::Scale) << "] [" << Spelled(Id::FullScreen)
+          << "] [" << Spelled(Id::Serve) << " | " << Spelled(Id::Join) << "]\n"
+          << "       " << Command << " " << Spelled(Id::Pair) << " [" << Spelled(Id::Scale) << "]\n"
+          << "       " << Command << " " << Spelled(Id::Help) << " | " << Spelled(Id::Version)
+          << "\n"
           << "\n"
           << BuildSettings::Description << ".\n"
           << "\n"
-          << "Options:\n"
-          << "  --connect HOST  the server that C connects to: an IPv4 address or a host\n"
-          << "                  name (default " << defaults.serverAddress << ", this computer)\n"
-          << "  --port N        the TCP port that S listens on and C connects to, a whole\n"
-          << "                  number from 1 to 65535 (default " << defaults.port << ")\n"
-          << "  --keys SET      walk with the keys of SET whichever window is in front,\n"
-          << "                  and with no others: for two players at one keyboard\n";
-    for (const WalkKeys& keys : WalkKeySets)
-        usage << "                    " << std::left << std::setw(8) << keys.name
-              << keys.description << "\n";
-    usage << "  --scale N       open the window N times the picture's size of " << ViewWidth
-          << " x " << ViewHeight << ",\n"
-          << "                  N a whole number from " << ScreenSettings::MinScale << " to "
-          << ScreenSettings::MaxScale << " (default " << ScreenSettings{}.scale << ")\n"
-          << "  --fullscreen    open full screen; F11 switches between window and full\n"
-          << "                  screen while playing\n"
-          << "  --serve         wait for the other copy from the start, as S does\n"
-          << "  --join          join the other copy from the start, as C does: at HOST,\n"
-          << "                  or else at a game found waiting on the local network\n"
-          << "  --pair          two players at this keyboard: opens a second window whose\n"
-          << "                  hero walks with I, J, K, L and joins this one, whose hero\n"
-          << "                  walks with the arrow keys\n"
-          << "  --side SIDE     open the window in the middle of the screen's left or\n"
-          << "                  right half when two fit side by side\n"
-          << "  --help          print this help and exit\n"
-          << "  --version       print the name and the version and exit\n"
-          << "\n"
+          << "Options:\n";
+    for (const OptionTable::Option& option : OptionTable::All()) {
+        // The name in a column of its own, the lines of what it does beside it.
+        usage << "  " << std::left << std::setw(16) << Spelled(option.id);
+        std::istringstream help(option.help());
+        std::string line;
+        for (bool first = true; std::getline(help, line); first = false)
+            usage << (first ? "" : "                  ") << line << "\n";
+    }
+    usage << "\n"
           << "Keys:\n"
-          << "  arrow keys      walk (with --keys, the keys of its set)\n"
+          << "  arrow keys      walk (with " << Name(Id::Keys) << ", the keys of its set)\n"
           << "  S               wait for the other copy as the server\n"
           << "  C               connect to the other copy as the client; with no\n"
-          << "                  --connect, also look for it on the local network\n"
+          << "                  " << Name(Id::Connect)
+          << ", also look for it on the local network\n"
           << "  A               stop the connection, or a wait for one\n"
           << "  F11             switch between window and full screen\n"
           << "\n"
           << "Two players at one keyboard:\n"
-          << "  " << Command << " --pair\n"
+          << "  " << Command << " " << Name(Id::Pair) << "\n"
           << "or by hand, each walking with their own keys:\n"
-          << "  " << Command << " --keys arrows    then S in its window\n"
-          << "  " << Command << " --keys ijkl      then C in its window\n"
+          << example(Name(Id::Keys) + " arrows") << "then S in its window\n"
+          << example(Name(Id::Keys) + " ijkl") << "then C in its window\n"
           << "\n"
           << "Two players on two computers of one network:\n"
-          << "  " << Command << " --serve          on one\n"
-          << "  " << Command << " --join           on the other\n";
+          << example(Name(Id::Serve)) << "on one\n"
+          << example(Name(Id::Join)) << "on the other\n";
     return usage.str();
 }
 

@@ -8,9 +8,8 @@
 
 namespace ostrelvale {
 
-// The command line: --connect HOST, --port N, --keys SET, --scale N, --fullscreen, --serve,
-// --join, --pair, --side SIDE, --help, --version. A host name is resolved here, once, so that a
-// name that cannot be resolved is refused before any window opens.
+// The command line, of the options in OptionTable. A host name is resolved here, once, so that
+// a name that cannot be resolved is refused before any window opens.
 class Options {
 public:
     enum class Action { Play, ShowHelp, ShowVersion, Refuse };

@@ -8,9 +8,8 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <string>
-#include <vector>
 
+#include "app/OptionTable.h"
 #include "common/BuildSettings.h"
 #include "common/ProgramLine.h"
 
@@ -18,25 +17,31 @@ extern char** environ;
 
 namespace ostrelvale {
 
+std::vector<std::string> PairedCopy::Arguments(unsigned short port, const ScreenSettings& screen) {
+    using Id = OptionTable::Id;
+    // No discovery: the first copy is on this machine, and a game elsewhere on the network
+    // could answer before it serves.
+    std::vector<std::string> arguments = {BuildSettings::ProgramName,
+                                          OptionTable::Name(Id::Keys),
+                                          "ijkl",
+                                          OptionTable::Name(Id::Join),
+                                          OptionTable::Name(Id::Connect),
+                                          "127.0.0.1",
+                                          OptionTable::Name(Id::Port),
+                                          std::to_string(port),
+                                          OptionTable::Name(Id::Side),
+                                          "right",
+                                          OptionTable::Name(Id::Scale),
+                                          std::to_string(screen.scale)};
+    if (screen.fullScreen) arguments.push_back(OptionTable::Name(Id::FullScreen));
+    return arguments;
+}
+
 unsigned short PairedCopy::Start(unsigned short fallbackPort, const ScreenSettings& screen,
                                  std::ostream& errors) {
     const unsigned short free = FreeLoopbackPort();
     const unsigned short port = free != 0 ? free : fallbackPort;
-    // No discovery: the first copy is on this machine, and a game elsewhere on the network
-    // could answer before it serves.
-    std::vector<std::string> arguments = {BuildSettings::ProgramName,
-                                          "--keys",
-                                          "ijkl",
-                                          "--join",
-                                          "--connect",
-                                          "127.0.0.1",
-                                          "--port",
-                                          std::to_string(port),
-                                          "--side",
-                                          "right",
-                                          "--scale",
-                                          std::to_string(screen.scale)};
-    if (screen.fullScreen) arguments.push_back("--fullscreen");
+    std::vector<std::string> arguments = Arguments(port, screen);
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);

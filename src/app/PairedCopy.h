@@ -1,6 +1,8 @@
 #pragma once
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/ScreenSettings.h"
 
@@ -17,6 +19,8 @@ public:
     // this one plays on alone.
     static unsigned short Start(unsigned short fallbackPort, const ScreenSettings& screen,
                                 std::ostream& errors);
+    // Its command line, the program's name first, for a copy to meet this one on the port.
+    static std::vector<std::string> Arguments(unsigned short port, const ScreenSettings& screen);
 
 private:
     // A TCP port of the loopback address that nothing listens on just now; 0 when none.

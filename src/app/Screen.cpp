@@ -6,6 +6,7 @@
 
 #include "app/DisplayProbe.h"
 #include "app/Letterbox.h"
+#include "app/OptionTable.h"
 #include "common/BuildSettings.h"
 #include "common/ProgramLine.h"
 #include "common/ViewSize.h"
@@ -46,10 +47,11 @@ void Screen::Open() {
     // size is taken at its word.
     if (screen.x > 0 && screen.y > 0 && scale > LargestScale(screen)) {
         scale = LargestScale(screen);
-        ProgramLine::Write(errors_,
-                           "--scale " + std::to_string(settings_.scale) + " does not fit the " +
-                               std::to_string(screen.x) + " x " + std::to_string(screen.y) +
-                               " screen; the window opens at --scale " + std::to_string(scale));
+        const std::string option = OptionTable::Name(OptionTable::Id::Scale) + " ";
+        ProgramLine::Write(errors_, option + std::to_string(settings_.scale) +
+                                        " does not fit the " + std::to_string(screen.x) + " x " +
+                                        std::to_string(screen.y) + " screen; the window opens at " +
+                                        option + std::to_string(scale));
     }
     windowSize_ = {scale * ViewWidth, scale * ViewHeight};
     Make(settings_.fullScreen && FullScreenOffered());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/PairedCopy.h"
 #include "scene/WalkKeys.h"
 
 namespace {
@@ -254,6 +255,42 @@ TEST(Options, UsageNamesTheOptionsTheKeysAndTheDefaultPort) {
                              "--pair",
                              "--side SIDE"})
         EXPECT_NE(usage.find(part), std::string::npos) << part << " in\n" << usage;
+}
+
+// The second copy that --pair starts reads its command line as the second player's: the ijkl
+// keys, joining at once the first copy at the loopback address only, on the port given, on the
+// right, at the first copy's scale and full screen.
+TEST(Options, PairedCopysCommandLineMakesTheSecondPlayer) {
+    struct Case {
+        unsigned short port;
+        unsigned scale;
+        bool fullScreen;
+    };
+    const Case cases[] = {{1, 1, false}, {NetworkPort, 3, true}, {65535, 8, false}};
+    for (const Case& c : cases) {
+        ScreenSettings first;
+        first.scale = c.scale;
+        first.fullScreen = c.fullScreen;
+        first.side = ScreenSettings::Side::Left;
+        const std::vector<std::string> arguments = PairedCopy::Arguments(c.port, first);
+        std::vector<const char*> argv;
+        std::string line;
+        for (const std::string& argument : arguments) {
+            argv.push_back(argument.c_str());
+            line += argument + ' ';
+        }
+        const Options options = Options::Parse(static_cast<int>(argv.size()), argv.data());
+        ASSERT_EQ(options.What(), Action::Play) << line << options.Complaint();
+        EXPECT_EQ(options.Net().serverAddress, sf::IpAddress::LocalHost) << line;
+        EXPECT_FALSE(options.Net().findServer) << line;
+        EXPECT_EQ(options.Net().port, c.port) << line;
+        EXPECT_EQ(options.Input().walkKeys, WalkKeys::Named("ijkl")) << line;
+        EXPECT_EQ(options.Input().firstKey, sf::Keyboard::C) << line;
+        EXPECT_EQ(options.Screen().scale, c.scale) << line;
+        EXPECT_EQ(options.Screen().fullScreen, c.fullScreen) << line;
+        EXPECT_EQ(options.Screen().side, ScreenSettings::Side::Right) << line;
+        EXPECT_FALSE(options.Pair()) << line;
+    }
 }
 
 TEST(Options, VersionLineIsTheProjectsNameAndVersion) {

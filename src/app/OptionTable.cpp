@@ -1,0 +1,115 @@
+#include "app/OptionTable.h"
+
+#include <iomanip>
+#include <sstream>
+
+#include "app/ScreenSettings.h"
+#include "common/ViewSize.h"
+#include "net/NetSettings.h"
+#include "scene/WalkKeys.h"
+
+namespace ostrelvale {
+
+namespace {
+
+using Id = OptionTable::Id;
+using Value = OptionTable::Value;
+
+constexpr std::array<OptionTable::Option, OptionTable::Count> Table = {{
+    {Id::Connect, "--connect", "", Value::Word, "HOST",
+     [] {
+         std::ostringstream help;
+         help << "the server that C connects to: an IPv4 address or a host\n"
+              << "name (default " << NetSettings{}.serverAddress << ", this computer)";
+         return help.str();
+     }},
+    {Id::Port, "--port", "", Value::Number, "N",
+     [] {
+         return "the TCP port that S listens on and C connects to, a whole\n"
+                "number from 1 to 65535 (default " +
+                std::to_string(NetSettings{}.port) + ")";
+     }},
+    {Id::Keys, "--keys", "", Value::Word, "SET",
+     [] {
+         std::ostringstream help;
+         help << "walk with the keys of SET whichever window is in front,\n"
+              << "and with no others: for two players at one keyboard";
+         for (const WalkKeys& keys : WalkKeySets)
+             help << "\n  " << std::left << std::setw(8) << keys.name << keys.description;
+         return help.str();
+     }},
+    {Id::Scale, "--scale", "", Value::Number, "N",
+     [] {
+         std::ostringstream help;
+         help << "open the window N times the picture's size of " << ViewWidth << " x "
+              << ViewHeight << ",\n"
+              << "N a whole number from " << ScreenSettings::MinScale << " to "
+              << ScreenSettings::MaxScale << " (default " << ScreenSettings{}.scale << ")";
+         return help.str();
+     }},
+    {Id::FullScreen, "--fullscreen", "", Value::None, "",
+     [] {
+         return std::string(
+             "open full screen; F11 switches between window and full\n"
+             "screen while playing");
+     }},
+    {Id::Serve, "--serve", "", Value::None, "",
+     [] { return std::string("wait for the other copy from the start, as S does"); }},
+    {Id::Join, "--join", "", Value::None, "",
+     [] {
+         return std::string(
+             "join the other copy from the start, as C does: at HOST,\n"
+             "or else at a game found waiting on the local network");
+     }},
+    {Id::Pair, "--pair", "", Value::None, "",
+     [] {
+         return std::string(
+             "two players at this keyboard: opens a second window whose\n"
+             "hero walks with I, J, K, L and joins this one, whose hero\n"
+             "walks with the arrow keys");
+     }},
+    {Id::Side, "--side", "", Value::Word, "SIDE",
+     [] {
+         return std::string(
+             "open the window in the middle of the screen's left or\n"
+             "right half when two fit side by side");
+     }},
+    {Id::Help, "--help", "-h", Value::None, "",
+     [] { return std::string("print this help and exit"); }},
+    {Id::Version, "--version", "", Value::None, "",
+     [] { return std::string("print the name and the version and exit"); }},
+}};
+
+// Of() finds an option by its place in the table, and --help names a value exactly when the
+// option takes one.
+constexpr bool WellFormed() {
+    for (std::size_t i = 0; i < Table.size(); ++i) {
+        if (static_cast<std::size_t>(Table[i].id) != i) return false;
+        if ((Table[i].value == Value::None) != (Table[i].valueName[0] == '\0')) return false;
+    }
+    return true;
+}
+static_assert(WellFormed(), "the options are listed in the order of their ids");
+
+}  // namespace
+
+const std::array<OptionTable::Option, OptionTable::Count>& OptionTable::All() {
+    return Table;
+}
+
+const OptionTable::Option& OptionTable::Of(Id id) {
+    return Table[static_cast<std::size_t>(id)];
+}
+
+std::string OptionTable::Spelled(Id id) {
+    const Option& option = Of(id);
+    return *option.valueName ? std::string(option.name) + " " + option.valueName : option.name;
+}
+
+const OptionTable::Option* OptionTable::Named(std::string_view name) {
+    for (const Option& option : Table)
+        if (name == option.name || (*option.shortName && name == option.shortName)) return &option;
+    return nullptr;
+}
+
+}  // namespace ostrelvale
