@@ -8,8 +8,7 @@
 . "$(dirname "$0")/lib.sh"
 
 start_two_copies
-start=$dir/$RESOURCE_FOLDER/$START_SCREEN
-wait_for 10 "the start screen on a" region_is "$display_a" "$window_a" 640x28+0+0 "$start"
+wait_start_screen "$display_a" "$window_a" " on a"
 screenshot "$display_a" "$window_a" "$WORK/a-alone.png"
 
 # said_once PATTERN: b's standard error holds exactly one line matching the pattern.

@@ -6,10 +6,8 @@
 # lines and closes with status 0.
 . "$(dirname "$0")/lib.sh"
 
-start_display display
-work_dir dir
+display_and_dir
 folder=$dir/$RESOURCE_FOLDER
-start=$folder/$START_SCREEN
 home=$WORK/home-view.png
 convert "$folder/$HOME_MAP" -crop 640x480+335+178 +repage "$home"
 # OpenAL Soft writes what it plays to a wave file, so the song really streams.
@@ -22,8 +20,7 @@ hero_at() {
 }
 sound_grows() { [ "$(stat -c %s "$WORK/out.wav" 2>/dev/null || echo 0)" -gt "$1" ]; }
 
-start_game game "$display" "$dir"
-find_window window "$display"
+open_copy game
 # The network door: right to the wall, then down onto the strip; the console shows.
 hold_until "$display" Right 20 "the hero at the right wall" hero_at 40x48+600+216
 hold_until "$display" Down 20 "the home map" region_is "$display" "$window" 640x100+0+28 "$home"

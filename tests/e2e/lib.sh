@@ -54,6 +54,21 @@ work_dir() {
     printf -v "$1" '%s' "$_dir"
 }
 
+# game_dir: a working directory for the copies of the game (dir), and the picture of their
+# start screen in it (start). The start screen's camera never moves, so its pixels are the
+# window's.
+game_dir() {
+    work_dir dir
+    start=$dir/$RESOURCE_FOLDER/$START_SCREEN
+}
+
+# display_and_dir [SIZE [ARGUMENT...]]: a display (display), started as start_display does,
+# and game_dir, for copies of the game that run one at a time.
+display_and_dir() {
+    start_display display "$@"
+    game_dir
+}
+
 # start_game NAME DISPLAY DIR [ARGUMENT...]: runs the game in DIR with the command-line
 # arguments; its pid goes to GAME_PID_<NAME>, its output to $WORK/NAME.out and NAME.err.
 start_game() { start_game_in "" "$@"; }
@@ -68,6 +83,13 @@ start_game_in() {
         >"$WORK/$name.out" 2>"$WORK/$name.err") &
     PIDS+=($!)
     printf -v "GAME_PID_$name" '%s' "$!"
+}
+
+# open_copy NAME [ARGUMENT...]: starts the copy NAME with the arguments on display in dir
+# (start_game) and waits for its window, whose id goes to window (find_window).
+open_copy() {
+    start_game "$1" "$display" "$dir" "${@:2}"
+    find_window window "$display"
 }
 
 # unread_pipe FILE [BYTES]: makes FILE a named pipe that this script holds open and never
@@ -92,12 +114,26 @@ find_window() {
     printf -v "$1" '%s' "$_id"
 }
 
-# start_two_copies: copies a and b of the game, each on a display of its own (display_a,
-# display_b) and both in one working directory (dir); their windows go to window_a and window_b.
-start_two_copies() {
+# start_one_copy: one copy of the game, named game, on a display of its own (display) in a
+# working directory of its own (dir, with start; game_dir); its window goes to window.
+start_one_copy() {
+    display_and_dir
+    open_copy game
+}
+
+# two_displays_and_dir: a display for each of two copies (display_a, display_b) and one working
+# directory for both (dir, with start; game_dir).
+two_displays_and_dir() {
     start_display display_a
     start_display display_b
-    work_dir dir
+    game_dir
+}
+
+# start_two_copies: copies a and b of the game, each on a display of its own (display_a,
+# display_b) and both in one working directory (dir, with start; two_displays_and_dir); their
+# windows go to window_a and window_b.
+start_two_copies() {
+    two_displays_and_dir
     start_game a "$display_a" "$dir"
     start_game b "$display_b" "$dir"
     find_window window_a "$display_a"
@@ -219,6 +255,13 @@ region_differs() { DISPLAY=$1 differing_pixels "x:$2[$3]" "$4[$3]"; }
 # region_is DISPLAY WINDOW GEOMETRY PICTURE: that part of the window shows the picture's.
 region_is() { [ "$(region_differs "$@")" -eq 0 ]; }
 
+# wait_start_screen DISPLAY WINDOW [WHICH]: waits for the window to show the start screen,
+# its top strip as the picture start has it; the failure names the start screen followed by
+# WHICH.
+wait_start_screen() {
+    wait_for 10 "the start screen${3:-}" region_is "$1" "$2" 640x28+0+0 "$start"
+}
+
 # region_covered DISPLAY WINDOW GEOMETRY PICTURE [PIXELS]: more than PIXELS (100) pixels of
 # that part differ from the picture: something is drawn over it.
 region_covered() { [ "$(region_differs "$1" "$2" "$3" "$4")" -gt "${5:-100}" ]; }
@@ -318,14 +361,12 @@ name_host() {
 }
 
 # two_computers: two computers joined by a cable (make_cable net ns_a ns_b), each with a display
-# of its own (display_a, display_b), and one working directory (dir); skipped where namespaces
-# cannot be made.
+# of its own (display_a, display_b), and one working directory (dir, with start;
+# two_displays_and_dir); skipped where namespaces cannot be made.
 two_computers() {
     netns_require
     make_cable net ns_a ns_b
-    start_display display_a
-    start_display display_b
-    work_dir dir
+    two_displays_and_dir
 }
 
 # sees_walk DISPLAY KEY NAME STATES: holding KEY for a second on DISPLAY, NAME's trace then ends

@@ -7,9 +7,7 @@
 # bottom of that picture, at its scale, and nowhere else.
 . "$(dirname "$0")/lib.sh"
 
-start_display display 2560x1600
-work_dir dir
-start=$dir/$RESOURCE_FOLDER/$START_SCREEN
+display_and_dir 2560x1600
 
 # geometry_of WINDOW: its size and place on the screen, as WxH+X+Y.
 geometry_of() {
@@ -86,7 +84,7 @@ status_band() {
 # The screen is 2560 x 1600: a 640 x 480 window opens at its middle.
 start_game plain "$display" "$dir"
 game_window window 640x480+960+560
-wait_for 10 "the start screen" region_is "$display" "$window" 640x28+0+0 "$start"
+wait_start_screen "$display" "$window"
 screenshot "$display" "$window" "$WORK/view.png"
 region_covered "$display" "$window" 40x40+300+220 "$start" || fail "no hero at its starting place"
 status_band "$window" 640x480+0+0

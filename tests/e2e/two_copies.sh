@@ -5,12 +5,10 @@
 
 start_two_copies
 
-# The start screen's camera never moves, so screen pixels are map pixels.
-start=$dir/$RESOURCE_FOLDER/$START_SCREEN
 # Each window on its own: the start screen with its hero at the start.
 for side in a b; do
     display=display_$side window=window_$side
-    wait_for 10 "the start screen on $side" region_is "${!display}" "${!window}" 640x28+0+0 "$start"
+    wait_start_screen "${!display}" "${!window}" " on $side"
     screenshot "${!display}" "${!window}" "$WORK/$side-alone.png"
 done
 
