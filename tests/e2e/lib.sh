@@ -64,6 +64,7 @@ game_dir() {
 
 # display_and_dir [SIZE [ARGUMENT...]]: a display (display), started as start_display does,
 # and game_dir, for copies of the game that run one at a time.
+# shellcheck disable=SC2120 # screen_fit.sh and start_together.sh give a size
 display_and_dir() {
     start_display display "$@"
     game_dir
