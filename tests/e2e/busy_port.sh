@@ -46,6 +46,5 @@ wait_for 10 "b's hero drawn on a" \
     region_covered "$display_a" "$window_a" 40x40+300+220 "$WORK/a-alone.png"
 said_once "$busy" && ! said "cannot connect" || fail "more lines after the connection: $(cat "$WORK/b.err")"
 
-close_window "$display_a" "$window_a" "$GAME_PID_a"
-close_window "$display_b" "$window_b" "$GAME_PID_b"
+close_two_copies
 echo PASS

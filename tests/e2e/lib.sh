@@ -141,6 +141,13 @@ start_two_copies() {
     find_window window_b "$display_b"
 }
 
+# close_two_copies: closes a's window, then b's; each copy must then end with status 0
+# (close_window).
+close_two_copies() {
+    close_window "$display_a" "$window_a" "$GAME_PID_a"
+    close_window "$display_b" "$window_b" "$GAME_PID_b"
+}
+
 # focus DISPLAY WINDOW: asks for the focus, which X grants only once the window is mapped.
 focus() {
     DISPLAY=$1 xdotool windowfocus "$2" 2>/dev/null || return 1
@@ -377,17 +384,23 @@ sees_walk() {
     within 10 trace_ends "$3" "$4" || fail "$3 saw: $(cat "$WORK/$3.out")"
 }
 
-# connect_copies DIR A_OPTIONS B_OPTIONS: copy a in ns_a on display_a serves and copy b in
-# ns_b on display_b connects, each started with its options (split on blanks); b's hero then
-# walks right until a's trace shows it walk and stand.
-connect_copies() {
-    local dir=$1
+# start_copies_apart DIR [A_OPTIONS [B_OPTIONS]]: copy a in ns_a on display_a and copy b in ns_b
+# on display_b, each started in DIR with its options (split on blanks); their windows go to
+# window_a and window_b.
+start_copies_apart() {
     # shellcheck disable=SC2086 # the options are words on purpose
-    start_game_in "$ns_a" a "$display_a" "$dir" $2
+    start_game_in "$ns_a" a "$display_a" "$1" ${2:-}
     # shellcheck disable=SC2086
-    start_game_in "$ns_b" b "$display_b" "$dir" $3
+    start_game_in "$ns_b" b "$display_b" "$1" ${3:-}
     find_window window_a "$display_a"
     find_window window_b "$display_b"
+}
+
+# connect_copies DIR A_OPTIONS B_OPTIONS: copy a serves and copy b connects, started as
+# start_copies_apart starts them; b's hero then walks right until a's trace shows it walk and
+# stand.
+connect_copies() {
+    start_copies_apart "$@"
     tap "$display_a" s
     tap "$display_b" c
     sees_walk "$display_b" Right a "11 51 "

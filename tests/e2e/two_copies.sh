@@ -40,6 +40,5 @@ tap "$display_b" a
 wait_for 10 "b's window without a's hero" \
     region_is "$display_b" "$window_b" 48x136+296+320 "$start"
 tap "$display_a" a
-close_window "$display_a" "$window_a" "$GAME_PID_a"
-close_window "$display_b" "$window_b" "$GAME_PID_b"
+close_two_copies
 echo PASS
