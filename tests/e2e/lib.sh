@@ -274,6 +274,37 @@ wait_start_screen() {
 # that part differ from the picture: something is drawn over it.
 region_covered() { [ "$(region_differs "$1" "$2" "$3" "$4")" -gt "${5:-100}" ]; }
 
+# The start screen's doors to the home map, walked by one copy (display, window) in dir.
+
+# home_view: what the home camera shows first, the home map around (655, 418), made from dir's
+# resources into $WORK/home-view.png, whose name goes to home.
+home_view() {
+    home=$WORK/home-view.png
+    convert "$dir/$RESOURCE_FOLDER/$HOME_MAP" -crop 640x480+335+178 +repage "$home"
+}
+
+# hero_at GEOMETRY: the start screen is drawn, with the hero in that part of it, away from its
+# start.
+hero_at() {
+    region_is "$display" "$window" 40x40+300+220 "$start" &&
+        region_covered "$display" "$window" "$1" "$start"
+}
+
+# through_door KEY GEOMETRY PLACE: holds KEY until the hero is at PLACE, that part of the start
+# screen, then Down until the hero is through the door below it: the home map shows under the
+# top strip (home_view's picture, home).
+through_door() {
+    hold_until "$display" "$1" 20 "the hero at $3" hero_at "$2"
+    hold_until "$display" Down 20 "the home map" region_is "$display" "$window" 640x100+0+28 "$home"
+}
+
+# network_door: right to the wall, then down onto the strip: the home map shows, with the
+# network console over its top strip.
+network_door() {
+    through_door Right 40x48+600+216 "the right wall"
+    region_covered "$display" "$window" 640x28+0+0 "$home" 500 || fail "network door: no console"
+}
+
 # The status line's band along the bottom of a 640 x 480 window, and the picture above it.
 BAND=640x24+0+456
 ABOVE_BAND=640x456+0+0
