@@ -8,8 +8,7 @@
 . "$(dirname "$0")/lib.sh"
 
 start_two_copies
-start=$dir/$RESOURCE_FOLDER/$START_SCREEN
-wait_for 10 "the start screen on a" region_is "$display_a" "$window_a" 640x28+0+0 "$start"
+wait_start_screen "$display_a" "$window_a" " on a"
 screenshot "$display_a" "$window_a" "$WORK/a-alone.png"
 
 # said_once PATTERN: b's standard error holds exactly one line matching the pattern.
@@ -47,6 +46,5 @@ wait_for 10 "b's hero drawn on a" \
     region_covered "$display_a" "$window_a" 40x40+300+220 "$WORK/a-alone.png"
 said_once "$busy" && ! said "cannot connect" || fail "more lines after the connection: $(cat "$WORK/b.err")"
 
-close_window "$display_a" "$window_a" "$GAME_PID_a"
-close_window "$display_b" "$window_b" "$GAME_PID_b"
+close_two_copies
 echo PASS

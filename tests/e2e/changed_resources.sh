@@ -6,28 +6,16 @@
 # lines and closes with status 0.
 . "$(dirname "$0")/lib.sh"
 
-start_display display
-work_dir dir
+display_and_dir
 folder=$dir/$RESOURCE_FOLDER
-start=$folder/$START_SCREEN
-home=$WORK/home-view.png
-convert "$folder/$HOME_MAP" -crop 640x480+335+178 +repage "$home"
+home_view
 # OpenAL Soft writes what it plays to a wave file, so the song really streams.
 printf '[general]\ndrivers = wave\nsample-type = int16\n[wave]\nfile = %s\n' "$WORK/out.wav" >"$WORK/alsoft.conf"
-
-# hero_at GEOMETRY: the start screen is drawn, with the hero in that part of it.
-hero_at() {
-    region_is "$display" "$window" 40x40+300+220 "$start" &&
-        region_covered "$display" "$window" "$1" "$start"
-}
 sound_grows() { [ "$(stat -c %s "$WORK/out.wav" 2>/dev/null || echo 0)" -gt "$1" ]; }
 
-start_game game "$display" "$dir"
-find_window window "$display"
+open_copy game
 # The network door: right to the wall, then down onto the strip; the console shows.
-hold_until "$display" Right 20 "the hero at the right wall" hero_at 40x48+600+216
-hold_until "$display" Down 20 "the home map" region_is "$display" "$window" 640x100+0+28 "$home"
-region_covered "$display" "$window" 640x28+0+0 "$home" 500 || fail "no console"
+network_door
 wait_for 10 "the song playing" sound_grows 0
 
 : >"$folder/$FONT"

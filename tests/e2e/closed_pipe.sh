@@ -5,8 +5,7 @@
 . "$(dirname "$0")/lib.sh"
 : "${RECORD_PEER:?}"
 
-start_display display
-work_dir dir
+display_and_dir
 mkfifo "$WORK/stdout.pipe"
 # The reader opens the pipe, waiting for the game to open it too, and leaves at once.
 (exec 3<"$WORK/stdout.pipe") &

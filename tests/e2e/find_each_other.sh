@@ -5,17 +5,13 @@
 . "$(dirname "$0")/lib.sh"
 
 two_computers
-start_game_in "$ns_a" a "$display_a" "$dir"
-start_game_in "$ns_b" b "$display_b" "$dir"
-find_window window_a "$display_a"
-find_window window_b "$display_b"
+start_copies_apart "$dir"
 tap "$display_a" s
 wait_for 10 "a waiting on port 4567" listening_in "$ns_a"
 hold_until "$display_b" c 10 "b to find a" connected_to "$ns_b" "$net.1"
 sees_walk "$display_b" Right a "11 51 "
 sees_walk "$display_a" Down b "13 53 "
-close_window "$display_a" "$window_a" "$GAME_PID_a"
-close_window "$display_b" "$window_b" "$GAME_PID_b"
+close_two_copies
 
 # Two waiting servers, x and z, and a client y on one network.
 make_hub hub ns_x ns_y ns_z

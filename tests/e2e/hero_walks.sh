@@ -2,14 +2,8 @@
 # Holding the Right arrow walks the hero away from its start on the start screen.
 . "$(dirname "$0")/lib.sh"
 
-start_display display
-work_dir dir
-start_game game "$display" "$dir"
-find_window window "$display"
-
-# The camera of the start screen never moves, so screen pixels are map pixels.
-start=$dir/$RESOURCE_FOLDER/$START_SCREEN
-wait_for 10 "the start screen" region_is "$display" "$window" 640x28+0+0 "$start"
+start_one_copy
+wait_start_screen "$display" "$window"
 region_covered "$display" "$window" 40x40+300+220 "$start" || fail "no hero at its starting place"
 
 # The hero walks right until the wall, so once off its start it stays off while Right is held.

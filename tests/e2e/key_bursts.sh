@@ -39,6 +39,5 @@ expected=$(for _ in $(seq $((rounds * 2))); do printf '11 51 '; done)
 [ "$(tr '\n' ' ' <"$WORK/a.out")" = "$expected" ] || fail "a saw: $(cat "$WORK/a.out")"
 
 tap "$display_b" a
-close_window "$display_a" "$window_a" "$GAME_PID_a"
-close_window "$display_b" "$window_b" "$GAME_PID_b"
+close_two_copies
 echo PASS

@@ -54,6 +54,22 @@ work_dir() {
     printf -v "$1" '%s' "$_dir"
 }
 
+# game_dir: a working directory for the copies of the game (dir), and the picture of their
+# start screen in it (start). The start screen's camera never moves, so its pixels are the
+# window's.
+game_dir() {
+    work_dir dir
+    start=$dir/$RESOURCE_FOLDER/$START_SCREEN
+}
+
+# display_and_dir [SIZE [ARGUMENT...]]: a display (display), started as start_display does,
+# and game_dir, for copies of the game that run one at a time.
+# shellcheck disable=SC2120 # screen_fit.sh and start_together.sh give a size
+display_and_dir() {
+    start_display display "$@"
+    game_dir
+}
+
 # start_game NAME DISPLAY DIR [ARGUMENT...]: runs the game in DIR with the command-line
 # arguments; its pid goes to GAME_PID_<NAME>, its output to $WORK/NAME.out and NAME.err.
 start_game() { start_game_in "" "$@"; }
@@ -68,6 +84,13 @@ start_game_in() {
         >"$WORK/$name.out" 2>"$WORK/$name.err") &
     PIDS+=($!)
     printf -v "GAME_PID_$name" '%s' "$!"
+}
+
+# open_copy NAME [ARGUMENT...]: starts the copy NAME with the arguments on display in dir
+# (start_game) and waits for its window, whose id goes to window (find_window).
+open_copy() {
+    start_game "$1" "$display" "$dir" "${@:2}"
+    find_window window "$display"
 }
 
 # unread_pipe FILE [BYTES]: makes FILE a named pipe that this script holds open and never
@@ -92,16 +115,37 @@ find_window() {
     printf -v "$1" '%s' "$_id"
 }
 
-# start_two_copies: copies a and b of the game, each on a display of its own (display_a,
-# display_b) and both in one working directory (dir); their windows go to window_a and window_b.
-start_two_copies() {
+# start_one_copy: one copy of the game, named game, on a display of its own (display) in a
+# working directory of its own (dir, with start; game_dir); its window goes to window.
+start_one_copy() {
+    display_and_dir
+    open_copy game
+}
+
+# two_displays_and_dir: a display for each of two copies (display_a, display_b) and one working
+# directory for both (dir, with start; game_dir).
+two_displays_and_dir() {
     start_display display_a
     start_display display_b
-    work_dir dir
+    game_dir
+}
+
+# start_two_copies: copies a and b of the game, each on a display of its own (display_a,
+# display_b) and both in one working directory (dir, with start; two_displays_and_dir); their
+# windows go to window_a and window_b.
+start_two_copies() {
+    two_displays_and_dir
     start_game a "$display_a" "$dir"
     start_game b "$display_b" "$dir"
     find_window window_a "$display_a"
     find_window window_b "$display_b"
+}
+
+# close_two_copies: closes a's window, then b's; each copy must then end with status 0
+# (close_window).
+close_two_copies() {
+    close_window "$display_a" "$window_a" "$GAME_PID_a"
+    close_window "$display_b" "$window_b" "$GAME_PID_b"
 }
 
 # focus DISPLAY WINDOW: asks for the focus, which X grants only once the window is mapped.
@@ -219,9 +263,47 @@ region_differs() { DISPLAY=$1 differing_pixels "x:$2[$3]" "$4[$3]"; }
 # region_is DISPLAY WINDOW GEOMETRY PICTURE: that part of the window shows the picture's.
 region_is() { [ "$(region_differs "$@")" -eq 0 ]; }
 
+# wait_start_screen DISPLAY WINDOW [WHICH]: waits for the window to show the start screen,
+# its top strip as the picture start has it; the failure names the start screen followed by
+# WHICH.
+wait_start_screen() {
+    wait_for 10 "the start screen${3:-}" region_is "$1" "$2" 640x28+0+0 "$start"
+}
+
 # region_covered DISPLAY WINDOW GEOMETRY PICTURE [PIXELS]: more than PIXELS (100) pixels of
 # that part differ from the picture: something is drawn over it.
 region_covered() { [ "$(region_differs "$1" "$2" "$3" "$4")" -gt "${5:-100}" ]; }
+
+# The start screen's doors to the home map, walked by one copy (display, window) in dir.
+
+# home_view: what the home camera shows first, the home map around (655, 418), made from dir's
+# resources into $WORK/home-view.png, whose name goes to home.
+home_view() {
+    home=$WORK/home-view.png
+    convert "$dir/$RESOURCE_FOLDER/$HOME_MAP" -crop 640x480+335+178 +repage "$home"
+}
+
+# hero_at GEOMETRY: the start screen is drawn, with the hero in that part of it, away from its
+# start.
+hero_at() {
+    region_is "$display" "$window" 40x40+300+220 "$start" &&
+        region_covered "$display" "$window" "$1" "$start"
+}
+
+# through_door KEY GEOMETRY PLACE: holds KEY until the hero is at PLACE, that part of the start
+# screen, then Down until the hero is through the door below it: the home map shows under the
+# top strip (home_view's picture, home).
+through_door() {
+    hold_until "$display" "$1" 20 "the hero at $3" hero_at "$2"
+    hold_until "$display" Down 20 "the home map" region_is "$display" "$window" 640x100+0+28 "$home"
+}
+
+# network_door: right to the wall, then down onto the strip: the home map shows, with the
+# network console over its top strip.
+network_door() {
+    through_door Right 40x48+600+216 "the right wall"
+    region_covered "$display" "$window" 640x28+0+0 "$home" 500 || fail "network door: no console"
+}
 
 # The status line's band along the bottom of a 640 x 480 window, and the picture above it.
 BAND=640x24+0+456
@@ -318,14 +400,12 @@ name_host() {
 }
 
 # two_computers: two computers joined by a cable (make_cable net ns_a ns_b), each with a display
-# of its own (display_a, display_b), and one working directory (dir); skipped where namespaces
-# cannot be made.
+# of its own (display_a, display_b), and one working directory (dir, with start;
+# two_displays_and_dir); skipped where namespaces cannot be made.
 two_computers() {
     netns_require
     make_cable net ns_a ns_b
-    start_display display_a
-    start_display display_b
-    work_dir dir
+    two_displays_and_dir
 }
 
 # sees_walk DISPLAY KEY NAME STATES: holding KEY for a second on DISPLAY, NAME's trace then ends
@@ -335,17 +415,23 @@ sees_walk() {
     within 10 trace_ends "$3" "$4" || fail "$3 saw: $(cat "$WORK/$3.out")"
 }
 
-# connect_copies DIR A_OPTIONS B_OPTIONS: copy a in ns_a on display_a serves and copy b in
-# ns_b on display_b connects, each started with its options (split on blanks); b's hero then
-# walks right until a's trace shows it walk and stand.
-connect_copies() {
-    local dir=$1
+# start_copies_apart DIR [A_OPTIONS [B_OPTIONS]]: copy a in ns_a on display_a and copy b in ns_b
+# on display_b, each started in DIR with its options (split on blanks); their windows go to
+# window_a and window_b.
+start_copies_apart() {
     # shellcheck disable=SC2086 # the options are words on purpose
-    start_game_in "$ns_a" a "$display_a" "$dir" $2
+    start_game_in "$ns_a" a "$display_a" "$1" ${2:-}
     # shellcheck disable=SC2086
-    start_game_in "$ns_b" b "$display_b" "$dir" $3
+    start_game_in "$ns_b" b "$display_b" "$1" ${3:-}
     find_window window_a "$display_a"
     find_window window_b "$display_b"
+}
+
+# connect_copies DIR A_OPTIONS B_OPTIONS: copy a serves and copy b connects, started as
+# start_copies_apart starts them; b's hero then walks right until a's trace shows it walk and
+# stand.
+connect_copies() {
+    start_copies_apart "$@"
     tap "$display_a" s
     tap "$display_b" c
     sees_walk "$display_b" Right a "11 51 "

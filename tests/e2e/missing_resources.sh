@@ -9,8 +9,7 @@ printf '%s' "$message" | grep -q DISPLAY || fail "the message does not name DISP
 
 start_display display
 dir=$(mktemp -d "$WORK/empty.XXXX")
-start_game game "$display" "$dir"
-find_window window "$display"
+open_copy game
 hold "$display" Right 0.5
 # The game still answers: its window is there, and it handles the close request after the key
 # and ends with status 0.

@@ -13,8 +13,7 @@ outputs=(wave none)
 declare -A reason_start=([wave]=" (AL lib: (EE) " [none]="")
 declare -A reason_end=([wave]="'$WORK/missing/out.wav': No such file or directory)" [none]="")
 declare -A display window
-work_dir dir
-start=$dir/$RESOURCE_FOLDER/$START_SCREEN
+game_dir
 printf '[general]\ndrivers = wave\n[wave]\nfile = %s\n' "$WORK/missing/out.wav" >"$WORK/wave.conf"
 printf '[general]\ndrivers = no-such-driver\n' >"$WORK/none.conf"
 for output in "${outputs[@]}"; do
@@ -25,8 +24,7 @@ begun=${EPOCHREALTIME/./}
 
 for output in "${outputs[@]}"; do
     find_window "window[$output]" "${display[$output]}"
-    wait_for 10 "the start screen ($output)" \
-        region_is "${display[$output]}" "${window[$output]}" 640x28+0+0 "$start"
+    wait_start_screen "${display[$output]}" "${window[$output]}" " ($output)"
     hold_until "${display[$output]}" Right 20 "the hero walking ($output)" \
         region_is "${display[$output]}" "${window[$output]}" 40x40+300+220 "$start"
 done

@@ -5,8 +5,7 @@
 # hero's state changes, so each trace shows what the other player did.
 . "$(dirname "$0")/lib.sh"
 
-start_display display
-work_dir dir
+display_and_dir
 start_game a "$display" "$dir" --keys arrows
 find_window window_a "$display"
 start_game b "$display" "$dir" --keys ijkl

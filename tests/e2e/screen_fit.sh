@@ -7,9 +7,7 @@
 # bottom of that picture, at its scale, and nowhere else.
 . "$(dirname "$0")/lib.sh"
 
-start_display display 2560x1600
-work_dir dir
-start=$dir/$RESOURCE_FOLDER/$START_SCREEN
+display_and_dir 2560x1600
 
 # geometry_of WINDOW: its size and place on the screen, as WxH+X+Y.
 geometry_of() {
@@ -31,20 +29,35 @@ game_window() {
     printf -v "$1" '%s' "$_id"
 }
 
-# shows WINDOW AREA: the window shows the 640 x 480 picture ($WORK/view.png) scaled into AREA
-# (WxH+X+Y) and is black elsewhere. At a whole scale every pixel is the picture's; shrunk, a
-# coarse copy of both must match closely.
-shows() {
-    local w h x y expected
+# framed WINDOW AREA: a picture of the window ($WORK/shot.ppm) is black outside AREA (WxH+X+Y);
+# AREA's part of it goes to $WORK/area.ppm.
+framed() {
+    local w h x y
     IFS='x+' read -r w h x y <<<"$2"
     # Uncompressed pictures: a busy machine takes seconds to compress a full screen.
     DISPLAY=$display import -window "$1" "$WORK/shot.ppm" 2>/dev/null || return 1
     [ "$(convert "$WORK/shot.ppm" -fill black -draw "rectangle $x,$y $((x + w - 1)),$((y + h - 1))" \
         -format '%[max]' info:)" = 0 ] || return 1
     convert "$WORK/shot.ppm" -crop "$2" +repage "$WORK/area.ppm"
+}
+
+# scaled_view VAR SIZE: the 640 x 480 picture ($WORK/view.png) sampled to SIZE (WxH), made once
+# for each size; the file's name goes to VAR.
+scaled_view() {
+    local _file=$WORK/expected-$2.ppm
+    [ -e "$_file" ] || convert "$WORK/view.png" -sample "$2!" "$_file"
+    printf -v "$1" '%s' "$_file"
+}
+
+# shows WINDOW AREA: the window shows the 640 x 480 picture ($WORK/view.png) scaled into AREA
+# (WxH+X+Y) and is black elsewhere. At a whole scale every pixel is the picture's; shrunk, a
+# coarse copy of both must match closely.
+shows() {
+    local w h x y expected
+    IFS='x+' read -r w h x y <<<"$2"
+    framed "$1" "$2" || return 1
     if [ $((w % 640)) -eq 0 ] && [ $((w / 640 * 480)) -eq "$h" ]; then
-        expected=$WORK/expected-${w}x$h.ppm
-        [ -e "$expected" ] || convert "$WORK/view.png" -sample "${w}x${h}!" "$expected"
+        scaled_view expected "${w}x$h"
         [ "$(differing_pixels "$WORK/area.ppm" "$expected")" = 0 ]
     else
         # The root mean square of the difference, as a fraction of full scale; a picture shifted
@@ -63,12 +76,8 @@ band_at() {
     local w h x y band expected
     IFS='x+' read -r w h x y <<<"$2"
     band=$((24 * w / 640))
-    DISPLAY=$display import -window "$1" "$WORK/shot.ppm" 2>/dev/null || return 1
-    [ "$(convert "$WORK/shot.ppm" -fill black -draw "rectangle $x,$y $((x + w - 1)),$((y + h - 1))" \
-        -format '%[max]' info:)" = 0 ] || return 1
-    convert "$WORK/shot.ppm" -crop "$2" +repage "$WORK/area.ppm"
-    expected=$WORK/expected-${w}x$h.ppm
-    [ -e "$expected" ] || convert "$WORK/view.png" -sample "${w}x${h}!" "$expected"
+    framed "$1" "$2" || return 1
+    scaled_view expected "${w}x$h"
     [ "$(differing_pixels "$WORK/area.ppm[${w}x$((h - band))+0+0]" \
         "$expected[${w}x$((h - band))+0+0]")" = 0 ] &&
         [ "$(differing_pixels "$WORK/area.ppm[${w}x$band+0+$((h - band))]" \
@@ -86,7 +95,7 @@ status_band() {
 # The screen is 2560 x 1600: a 640 x 480 window opens at its middle.
 start_game plain "$display" "$dir"
 game_window window 640x480+960+560
-wait_for 10 "the start screen" region_is "$display" "$window" 640x28+0+0 "$start"
+wait_start_screen "$display" "$window"
 screenshot "$display" "$window" "$WORK/view.png"
 region_covered "$display" "$window" 40x40+300+220 "$start" || fail "no hero at its starting place"
 status_band "$window" 640x480+0+0

@@ -3,13 +3,10 @@
 # real one, and OpenAL Soft writes what it plays to a wave file.
 . "$(dirname "$0")/lib.sh"
 
-work_dir dir
+display_and_dir
 "$AUDIO_PROBE" tone "$dir/$RESOURCE_FOLDER/$SONG" 1.5
 printf '[general]\ndrivers = wave\nsample-type = int16\n[wave]\nfile = %s\n' "$WORK/out.wav" >"$WORK/alsoft.conf"
-
-start_display display
-start_game game "$display" "$dir"
-find_window window "$display"
+open_copy game
 
 # wave_holds FILE SECONDS: the wave file holds more than SECONDS of sound. Its header gives the
 # bytes per second, but its sizes only once the file is closed, so count the bytes; the header

@@ -20,10 +20,9 @@ run_spoiled() {
         rm -rf "${dir:?}/$RESOURCE_FOLDER/$file"
         "$SPOIL" "$kind" "$dir/$RESOURCE_FOLDER/$file" || fail "could not make a $kind file"
     done
-    start_game "$name" "$display" "$dir"
+    open_copy "$name"
     pid_var="GAME_PID_$name"
     pid=${!pid_var}
-    find_window window "$display"
     hold "$display" Right 0.5
     sleep 0.5
     kill -0 "$pid" 2>/dev/null || fail "$name: the game stopped"

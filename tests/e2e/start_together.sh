@@ -4,8 +4,7 @@
 # own keys, and closing one window leaves the other copy running alone.
 . "$(dirname "$0")/lib.sh"
 
-start_display display 1600x900
-work_dir dir
+display_and_dir 1600x900
 
 # connected PID: that copy has a TCP connection established.
 connected() { ss -Htnp state established | grep -q "pid=$1,"; }

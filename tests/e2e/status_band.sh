@@ -5,9 +5,7 @@
 . "$(dirname "$0")/lib.sh"
 
 start_two_copies
-# The start screen's camera never moves, so screen pixels are map pixels.
-start=$dir/$RESOURCE_FOLDER/$START_SCREEN
-wait_for 10 "the start screen on a" region_is "$display_a" "$window_a" 640x28+0+0 "$start"
+wait_start_screen "$display_a" "$window_a" " on a"
 region_is "$display_a" "$window_a" "$BAND" "$start" || fail "a band before anything happened"
 screenshot "$display_a" "$window_a" "$WORK/a-alone.png"
 

@@ -15,6 +15,5 @@ ip netns exec "$ns_b" ss -tn state established "dst $net.1:5678" | grep -q "$net
 
 tap "$display_b" a
 tap "$display_a" a
-close_window "$display_a" "$window_a" "$GAME_PID_a"
-close_window "$display_b" "$window_b" "$GAME_PID_b"
+close_two_copies
 echo PASS

@@ -5,12 +5,10 @@
 
 start_two_copies
 
-# The start screen's camera never moves, so screen pixels are map pixels.
-start=$dir/$RESOURCE_FOLDER/$START_SCREEN
 # Each window on its own: the start screen with its hero at the start.
 for side in a b; do
     display=display_$side window=window_$side
-    wait_for 10 "the start screen on $side" region_is "${!display}" "${!window}" 640x28+0+0 "$start"
+    wait_start_screen "${!display}" "${!window}" " on $side"
     screenshot "${!display}" "${!window}" "$WORK/$side-alone.png"
 done
 
@@ -42,6 +40,5 @@ tap "$display_b" a
 wait_for 10 "b's window without a's hero" \
     region_is "$display_b" "$window_b" 48x136+296+320 "$start"
 tap "$display_a" a
-close_window "$display_a" "$window_a" "$GAME_PID_a"
-close_window "$display_b" "$window_b" "$GAME_PID_b"
+close_two_copies
 echo PASS

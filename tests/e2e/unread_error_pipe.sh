@@ -12,13 +12,10 @@ holder=$!
 PIDS+=("$holder")
 wait_for 10 "another program listening on port 4567" listens "$holder" 4567
 
-start_display display
-work_dir dir
-start=$dir/$RESOURCE_FOLDER/$START_SCREEN
+display_and_dir
 unread_pipe "$WORK/game.err" 4096
-start_game game "$display" "$dir"
-find_window window "$display"
-wait_for 10 "the start screen" region_is "$display" "$window" 640x28+0+0 "$start"
+open_copy game
+wait_start_screen "$display" "$window"
 
 # Another key between two S makes each S said anew: 150 lines of 64 bytes, twice the pipe.
 keys=()

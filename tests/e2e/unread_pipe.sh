@@ -6,11 +6,9 @@
 . "$(dirname "$0")/lib.sh"
 : "${RECORD_PEER:?}"
 
-start_display display
-work_dir dir
+display_and_dir
 unread_pipe "$WORK/game.out"
-start_game game "$display" "$dir"
-find_window window "$display"
+open_copy game
 tap "$display" s # the game waits for a client
 
 # Each record's state field is 120 control bytes, a line of 480 once escaped: at 30 frames a

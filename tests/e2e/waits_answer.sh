@@ -7,7 +7,6 @@
 . "$(dirname "$0")/lib.sh"
 
 two_computers
-start=$dir/$RESOURCE_FOLDER/$START_SCREEN
 
 # waiting NAME NS DISPLAY KEY [ARGUMENT...]: starts a copy, presses KEY, which starts a wait
 # that lasts, and stores the copy's window in window and its pid in pid.

@@ -3,10 +3,7 @@
 # ends it with status 0.
 . "$(dirname "$0")/lib.sh"
 
-start_display display
-work_dir dir
-start_game game "$display" "$dir"
-find_window window "$display"
+start_one_copy
 
 geometry=$(DISPLAY=$display xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
 [ "$geometry" = 640x480 ] || fail "window is $geometry"
