@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "app/ScreenSettings.h"
+#include "common/GameKeys.h"
 #include "common/ViewSize.h"
 #include "net/NetSettings.h"
-#include "scene/WalkKeys.h"
 
 namespace ostrelvale {
 
@@ -34,7 +34,7 @@ constexpr std::array<OptionTable::Option, OptionTable::Count> Table = {{
          std::ostringstream help;
          help << "walk with the keys of SET whichever window is in front,\n"
               << "and with no others: for two players at one keyboard";
-         for (const WalkKeys& keys : WalkKeySets)
+         for (const WalkKeys& keys : GameKeys::WalkSets)
              help << "\n  " << std::left << std::setw(8) << keys.name << keys.description;
          return help.str();
      }},

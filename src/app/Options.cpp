@@ -12,8 +12,10 @@
 #include "app/OptionTable.h"
 #include "app/Version.h"
 #include "common/BuildSettings.h"
+#include "common/GameKeys.h"
 #include "common/PositionMessage.h"
 #include "common/ProgramLine.h"
+#include "scene/LibraryKeys.h"
 
 namespace ostrelvale {
 
@@ -81,10 +83,10 @@ std::optional<sf::IpAddress> DottedAddress(std::string_view text) {
 // The names of the sets of walking keys, as in "arrows and ijkl".
 std::string KeySetNames() {
     std::string names;
-    const std::size_t count = std::size(WalkKeySets);
+    const std::size_t count = GameKeys::WalkSets.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0) names += i + 1 < count ? ", " : " and ";
-        names += WalkKeySets[i].name;
+        names += GameKeys::WalkSets[i].name;
     }
     return names;
 }
@@ -187,11 +189,13 @@ Options Options::Parse(int argc, const char* const argv[]) {
                        Name(keys    ? Id::Keys
                             : serve ? Id::Serve
                                     : Id::Join));
-    if (serve || join) options.input_.firstKey = serve ? sf::Keyboard::S : sf::Keyboard::C;
+    if (serve || join)
+        options.input_.firstKey =
+            LibraryKeys::KeyOf((serve ? GameKeys::Serve : GameKeys::Join).code);
     if (options.pair_) {
         // This copy is the first player's, on the left; the second copy joins it.
-        options.input_.walkKeys = WalkKeys::Named("arrows");
-        options.input_.firstKey = sf::Keyboard::S;
+        options.input_.walkKeys = &GameKeys::WalkSets[0];
+        options.input_.firstKey = LibraryKeys::KeyOf(GameKeys::Serve.code);
         options.screen_.side = ScreenSettings::Side::Left;
     }
     if (host && LooksLikeAnAddress(*host)) {
@@ -239,21 +243,26 @@ std::string Options::Usage() {
         for (bool first = true; std::getline(help, line); first = false)
             usage << (first ? "" : "                  ") << line << "\n";
     }
+    const auto key = [&usage](std::string_view name, std::string_view does) {
+        usage << "  " << std::left << std::setw(16) << name << does << "\n";
+    };
     usage << "\n"
-          << "Keys:\n"
-          << "  arrow keys      walk (with " << Name(Id::Keys) << ", the keys of its set)\n"
-          << "  S               wait for the other copy as the server\n"
-          << "  C               connect to the other copy as the client; with no\n"
-          << "                  " << Name(Id::Connect)
-          << ", also look for it on the local network\n"
-          << "  A               stop the connection, or a wait for one\n"
-          << "  F11             switch between window and full screen\n"
-          << "\n"
+          << "Keys:\n";
+    key(GameKeys::Walk.name,
+        std::string(GameKeys::Walk.does) + " (with " + Name(Id::Keys) + ", the keys of its set)");
+    key(GameKeys::Serve.name, GameKeys::Serve.does);
+    key(GameKeys::Join.name, std::string(GameKeys::Join.does) + "; with no");
+    key("", Name(Id::Connect) + ", also look for it on the local network");
+    key(GameKeys::Stop.name, GameKeys::Stop.does);
+    key(GameKeys::FullScreen.name, GameKeys::FullScreen.does);
+    usage << "\n"
           << "Two players at one keyboard:\n"
           << "  " << Command << " " << Name(Id::Pair) << "\n"
           << "or by hand, each walking with their own keys:\n"
-          << example(Name(Id::Keys) + " arrows") << "then S in its window\n"
-          << example(Name(Id::Keys) + " ijkl") << "then C in its window\n"
+          << example(Name(Id::Keys) + " " + std::string(GameKeys::WalkSets[0].name)) << "then "
+          << GameKeys::Serve.name << " in its window\n"
+          << example(Name(Id::Keys) + " " + std::string(GameKeys::WalkSets[1].name)) << "then "
+          << GameKeys::Join.name << " in its window\n"
           << "\n"
           << "Two players on two computers of one network:\n"
           << example(Name(Id::Serve)) << "on one\n"

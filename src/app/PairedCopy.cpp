@@ -11,6 +11,7 @@
 
 #include "app/OptionTable.h"
 #include "common/BuildSettings.h"
+#include "common/GameKeys.h"
 #include "common/ProgramLine.h"
 
 extern char** environ;
@@ -23,7 +24,7 @@ std::vector<std::string> PairedCopy::Arguments(unsigned short port, const Screen
     // could answer before it serves.
     std::vector<std::string> arguments = {BuildSettings::ProgramName,
                                           OptionTable::Name(Id::Keys),
-                                          "ijkl",
+                                          std::string(GameKeys::WalkSets[1].name),
                                           OptionTable::Name(Id::Join),
                                           OptionTable::Name(Id::Connect),
                                           "127.0.0.1",

@@ -1,5 +1,8 @@
 #include "app/ScreenEvents.h"
 
+#include "common/GameKeys.h"
+#include "scene/LibraryKeys.h"
+
 namespace ostrelvale {
 
 bool ScreenEvents::Gather() {
@@ -19,7 +22,8 @@ bool ScreenEvents::PollOwnEvent(sf::Event& event) {
 
 bool ScreenEvents::Listen(sf::Event& event) {
     if (!WindowEvents::PollOwnEvent(event)) return false;
-    if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::F11)
+    if (event.type == sf::Event::KeyPressed &&
+        LibraryKeys::CodeOf(event.key.code) == GameKeys::FullScreen.code)
         switchAsked_ = !switchAsked_;
     return true;
 }

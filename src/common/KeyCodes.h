@@ -16,6 +16,7 @@ constexpr std::int32_t KeyLeft = 291;
 constexpr std::int32_t KeyRight = 292;
 constexpr std::int32_t KeyUp = 293;
 constexpr std::int32_t KeyDown = 294;
+constexpr std::int32_t KeyF11 = 315;
 
 // True for a press or a release of the key.
 constexpr bool IsKey(std::int32_t keyInput, std::int32_t code) {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/GameKeys.h"
 #include "common/ProgramLine.h"
 
 namespace ostrelvale {
@@ -58,10 +59,10 @@ Network::~Network() {
 void Network::HandleKey(std::int32_t keyInput) {
     failures_.Hear(keyInput);
     if (IsConnected()) {
-        if (IsKey(keyInput, KeyA)) Stop();
+        if (IsKey(keyInput, GameKeys::Stop.code)) Stop();
         return;
     }
-    if (IsKey(keyInput, KeyC)) {
+    if (IsKey(keyInput, GameKeys::Join.code)) {
         // The client never listens itself: with no server around, its own listener would be
         // the one on the port and it would connect to itself. Releasing the port also lets
         // the other copy become the server.
@@ -69,7 +70,7 @@ void Network::HandleKey(std::int32_t keyInput) {
         Join();
     } else {
         search_.Stop();
-        if (IsKey(keyInput, KeyS)) {
+        if (IsKey(keyInput, GameKeys::Serve.code)) {
             Serve(keyInput);
         } else if (status_.what != NetStatus::What::Stopped) {
             Tell(NetStatus::What::Stopped);  // no attempt goes on

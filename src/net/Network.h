@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "common/KeyCodes.h"
 #include "net/Connection.h"
 #include "net/DiscoveryBeacon.h"
 #include "net/DiscoverySearch.h"

@@ -1,6 +1,6 @@
 #include "scene/Console.h"
 
-#include "common/KeyCodes.h"
+#include "common/GameKeys.h"
 #include "resources/ResourceFiles.h"
 #include "resources/ResourceGuard.h"
 
@@ -32,9 +32,9 @@ void Console::ShowLine(const char* line) {
 
 void Console::Update(const sf::View& camera, std::int32_t keyInput) {
     if (!visible_) return;
-    if (IsKey(keyInput, KeyC)) ShowLine(ClientLine);
-    if (IsKey(keyInput, KeyS)) ShowLine(ServerLine);
-    if (IsKey(keyInput, KeyA)) ShowLine(StopLine);
+    if (IsKey(keyInput, GameKeys::Join.code)) ShowLine(ClientLine);
+    if (IsKey(keyInput, GameKeys::Serve.code)) ShowLine(ServerLine);
+    if (IsKey(keyInput, GameKeys::Stop.code)) ShowLine(StopLine);
 
     const sf::Vector2f corner = camera.getCenter() - camera.getSize() / 2.f;
     background_.setPosition(corner);

@@ -1,8 +1,10 @@
 #include "scene/EventReader.h"
 
+#include <algorithm>
 #include <utility>
 
-#include "common/KeyCodes.h"
+#include "common/GameKeys.h"
+#include "scene/LibraryKeys.h"
 
 namespace ostrelvale {
 
@@ -11,7 +13,8 @@ namespace {
 // What the window still gives a copy that reads its walking keys from the keyboard: the keys
 // of the connection, which go to the window in front.
 bool IsConnectionKey(std::int32_t code) {
-    return code == KeyS || code == KeyC || code == KeyA;
+    return std::any_of(GameKeys::Connection.begin(), GameKeys::Connection.end(),
+                       [code](const GameKey& key) { return key.code == code; });
 }
 
 }  // namespace
@@ -20,19 +23,10 @@ EventReader::EventReader(const InputSettings& input) {
     if (input.walkKeys) walkKeys_.emplace(*input.walkKeys, input.isDown, input.seen);
 }
 
-std::int32_t EventReader::KeyCodeOf(sf::Keyboard::Key key) {
-    if (key >= sf::Keyboard::A && key <= sf::Keyboard::Z) return KeyA + (key - sf::Keyboard::A);
-    if (key >= sf::Keyboard::Num0 && key <= sf::Keyboard::Num9)
-        return '0' + (key - sf::Keyboard::Num0);
-    if (key >= sf::Keyboard::Escape && key < sf::Keyboard::KeyCount)
-        return KeyEscape + (key - sf::Keyboard::Escape);
-    return 0;
-}
-
 std::optional<std::int32_t> EventReader::KeyOf(const sf::Event& event) const {
     if (event.type != sf::Event::KeyPressed && event.type != sf::Event::KeyReleased)
         return std::nullopt;
-    const std::int32_t code = KeyCodeOf(event.key.code);
+    const std::int32_t code = LibraryKeys::CodeOf(event.key.code);
     if (walkKeys_ && !IsConnectionKey(code)) return std::nullopt;
     return code;
 }
@@ -72,12 +66,12 @@ void EventReader::PollKey(EventQueue& events) {
 
 bool EventReader::AsksToStop(EventQueue& events) {
     if (!events.KeepPending()) return true;
-    // A is not taken here: the key that started the wait would otherwise stay the frame's key,
-    // and start it again.
+    // The stop key is not taken here: the key that started the wait would otherwise stay the
+    // frame's key, and start it again.
     for (const sf::Event& kept : events.Kept()) {
         const bool isKey =
             kept.type == sf::Event::KeyPressed || kept.type == sf::Event::KeyReleased;
-        if (isKey && KeyCodeOf(kept.key.code) == KeyA) return true;
+        if (isKey && LibraryKeys::CodeOf(kept.key.code) == GameKeys::Stop.code) return true;
     }
     return false;
 }

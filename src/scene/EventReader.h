@@ -42,10 +42,6 @@ public:
     // (honoured at once) or pressed or released A, which stays pending to become a frame's key.
     static bool AsksToStop(EventQueue& events);
 
-    // The game's code of a window library key; 0 for keys the library cannot identify, which
-    // no consumer reacts to.
-    static std::int32_t KeyCodeOf(sf::Keyboard::Key key);
-
 private:
     // The code of a key event that this reader reads; none for other events and for the keys
     // it drops.

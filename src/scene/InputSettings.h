@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
+#include "common/GameKeys.h"
 #include "scene/KeyboardPoller.h"
-#include "scene/WalkKeys.h"
 
 namespace ostrelvale {
 

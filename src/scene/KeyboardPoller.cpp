@@ -3,14 +3,15 @@
 #include <utility>
 
 #include "common/KeyCodes.h"
+#include "scene/LibraryKeys.h"
 
 namespace ostrelvale {
 
 KeyboardPoller::KeyboardPoller(const WalkKeys& keys, KeyIsDown isDown, std::shared_ptr<Seen> seen)
-    : walks_{{{keys.up, KeyUp},
-              {keys.left, KeyLeft},
-              {keys.down, KeyDown},
-              {keys.right, KeyRight}}},
+    : walks_{{{LibraryKeys::KeyOf(keys.up), KeyUp},
+              {LibraryKeys::KeyOf(keys.left), KeyLeft},
+              {LibraryKeys::KeyOf(keys.down), KeyDown},
+              {LibraryKeys::KeyOf(keys.right), KeyRight}}},
       isDown_(std::move(isDown)),
       seen_(std::move(seen)) {}
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "scene/WalkKeys.h"
+#include "common/GameKeys.h"
 
 namespace ostrelvale {
 

@@ -6,7 +6,7 @@
 
 #include "app/Options.h"
 #include "app/PairedCopy.h"
-#include "scene/WalkKeys.h"
+#include "common/GameKeys.h"
 
 namespace {
 

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "character/Character.h"
+#include "common/GameKeys.h"
 #include "common/KeyCodes.h"
 #include "map/TileMap.h"
 #include "scene/EventReader.h"
 #include "scene/InputSettings.h"
-#include "scene/WalkKeys.h"
+#include "scene/LibraryKeys.h"
 #include "support/ScriptedEvents.h"
 #include "support/TestWindow.h"
 
@@ -43,12 +44,18 @@ struct HeldKeys {
 
 TEST(KeyCodes, TranslateTheWindowLibraryKeys) {
     const std::pair<sf::Keyboard::Key, std::int32_t> cases[] = {
-        {Key::A, 97},      {Key::C, 99},    {Key::S, 115},      {Key::X, 120},     {Key::Z, 122},
-        {Key::Num0, 48},   {Key::Num9, 57}, {Key::Escape, 256}, {Key::Space, 277}, {Key::Left, 291},
-        {Key::Right, 292}, {Key::Up, 293},  {Key::Down, 294},   {Key::Unknown, 0},
+        {Key::A, 97},      {Key::C, 99},     {Key::S, 115},     {Key::X, 120},
+        {Key::Z, 122},     {Key::Num0, 48},  {Key::Num9, 57},   {Key::Escape, 256},
+        {Key::Space, 277}, {Key::Left, 291}, {Key::Right, 292}, {Key::Up, 293},
+        {Key::Down, 294},  {Key::F11, 315},  {Key::Pause, 320}, {Key::Unknown, 0},
     };
-    for (const auto& [key, code] : cases)
-        EXPECT_EQ(EventReader::KeyCodeOf(key), code) << "key " << key;
+    for (const auto& [key, code] : cases) {
+        EXPECT_EQ(LibraryKeys::CodeOf(key), code) << "key " << key;
+        if (code == 0) continue;
+        EXPECT_EQ(LibraryKeys::KeyOf(code), key) << "code " << code;
+    }
+    for (const std::int32_t nothing : {0, 96, 123, 255, 321})
+        EXPECT_EQ(LibraryKeys::KeyOf(nothing), Key::Unknown) << "code " << nothing;
 }
 
 TEST(EventReader, StartsWithAValueNoConsumerKnows) {

@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include "common/GameKeys.h"
 #include "common/KeyCodes.h"
 #include "net/LocalNetworks.h"
 #include "scene/Scene.h"
-#include "scene/WalkKeys.h"
 #include "support/FreePort.h"
 #include "support/GameImages.h"
 #include "support/HeldFrame.h"
