@@ -5,8 +5,8 @@
 
 #include "app/Song.h"
 #include "app/SoundOutput.h"
+#include "common/Phrasebook.h"
 #include "common/ProgramLine.h"
-#include "resources/ResourceGuard.h"
 #include "scene/WaitPictures.h"
 
 namespace ostrelvale {
@@ -24,8 +24,8 @@ Program::Program(const NetSettings& net, const InputSettings& input, const Scree
         // Played once, never looped: when the song ends the game goes on in silence.
         if (OpenSong(*music_, resources_)) music_->play();
     } else {
-        ProgramLine::Write(std::cerr, silence + "; " + std::string(ResourceGuard::WithoutMusic));
-        status_.Say(StatusText::NoSound);
+        ProgramLine::Write(std::cerr, Phrasebook::ErrorLine(Problem::NoSound, {silence}));
+        status_.Say(Problem::NoSound);
     }
 }
 
@@ -62,7 +62,7 @@ void Program::SayRefusals() {
     // The file's name is enough on a line as wide as the window; standard error has the path.
     const auto& refusals = resources_.Refusals();
     for (; refusalsSaid_ < refusals.size(); ++refusalsSaid_)
-        status_.Say(StatusText::CannotLoad,
+        status_.Say(Problem::CannotLoad,
                     {refusals[refusalsSaid_].name, refusals[refusalsSaid_].reason});
 }
 

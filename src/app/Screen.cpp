@@ -8,6 +8,7 @@
 #include "app/Letterbox.h"
 #include "app/OptionTable.h"
 #include "common/BuildSettings.h"
+#include "common/Phrasebook.h"
 #include "common/ProgramLine.h"
 #include "common/ViewSize.h"
 #include "common/WindowIcon.h"
@@ -74,10 +75,8 @@ bool Screen::FullScreenOffered() {
     // falls back on the first listed mode, and with none listed crashes.
     const bool offered = display.HasRandR() && sf::VideoMode::getDesktopMode().isValid();
     if (!offered && !saidNoFullScreen_) {
-        ProgramLine::Write(errors_,
-                           "full screen is not available on this display; the game stays in its "
-                           "window");
-        status_.Say(StatusText::NoFullScreen);
+        ProgramLine::Write(errors_, Phrasebook::ErrorLine(Problem::NoFullScreen));
+        status_.Say(Problem::NoFullScreen);
         saidNoFullScreen_ = true;
     }
     return offered;

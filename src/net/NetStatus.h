@@ -5,8 +5,8 @@
 
 namespace ostrelvale {
 
-// What the connection is doing, or what last happened to it, for the player to read: the
-// Network sets it, whoever draws the window turns it into words.
+// What the connection is doing, or what last happened to it, for the player to read: the one
+// vocabulary of it, which the Network tells and the status line words.
 struct NetStatus {
     enum class What {
         Stopped,       // nothing to say

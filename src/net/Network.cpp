@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/GameKeys.h"
+#include "common/Phrasebook.h"
 #include "common/ProgramLine.h"
 
 namespace ostrelvale {
@@ -194,9 +195,9 @@ void Network::Serve(std::int32_t keyInput) {
     // Only a server waiting for its client listens: a third copy's C is then refused at once
     // instead of waiting in the backlog for a record that never comes.
     if (listener_.Listen(settings_.port) != sf::Socket::Done) {
-        failures_.Fail(keyInput,
-                       ProgramLine::Of("cannot listen on port " + std::to_string(settings_.port) +
-                                       ": " + std::strerror(listener_.Error())));
+        failures_.Fail(keyInput, ProgramLine::Of(Phrasebook::ErrorLine(
+                                     Problem::CannotListen, {std::to_string(settings_.port),
+                                                             std::strerror(listener_.Error())})));
         Tell(NetStatus::What::CannotListen, sf::IpAddress::None, listener_.Error());
         listener_.close();
         return;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "common/Phrasebook.h"
 #include "common/ProgramLine.h"
 
 namespace ostrelvale {
@@ -107,13 +108,14 @@ bool ResourceGuard::Admit(std::ostream& errors, const std::string& path, Resourc
                           std::string& file) {
     const std::string reason = Read(path, kind, file);
     if (reason.empty()) return true;
-    Refuse(errors, path, reason, kind == ResourceKind::Song ? WithoutMusic : std::string_view{});
+    Refuse(errors, path, reason,
+           kind == ResourceKind::Song ? Phrasebook::WithoutMusic : std::string_view{});
     return false;
 }
 
 void ResourceGuard::Refuse(std::ostream& errors, const std::string& path, std::string_view reason,
                            std::string_view consequence) {
-    std::string line = "cannot load " + path + ": " + std::string(reason);
+    std::string line = Phrasebook::ErrorLine(Problem::CannotLoad, {path, std::string(reason)});
     if (!consequence.empty()) line += "; " + std::string(consequence);
     ProgramLine::Write(errors, line);
 }

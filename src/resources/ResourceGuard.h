@@ -50,8 +50,6 @@ public:
     // The reason given when the library did not load a file the guard admitted; the library's
     // own line above it says more.
     static constexpr std::string_view LibraryFailed = "the library could not read it";
-    // What a song that cannot be played means, said at the end of its line.
-    static constexpr std::string_view WithoutMusic = "the game plays without music";
 
     // Reads the file at path into file when it may be handed to its library, and returns true.
     // Otherwise empties file, writes "Ostrelvale: cannot load PATH: REASON" on errors (a song's

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/Phrasebook.h"
 #include "resources/ResourceFiles.h"
 #include "resources/ResourceGuard.h"
 
@@ -16,7 +17,7 @@ ResourceKind KindOf(std::string_view name) {
 }
 
 std::string_view ConsequenceOf(std::string_view name) {
-    return KindOf(name) == ResourceKind::Song ? ResourceGuard::WithoutMusic : std::string_view{};
+    return KindOf(name) == ResourceKind::Song ? Phrasebook::WithoutMusic : std::string_view{};
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/GameKeys.h"
 #include "common/ViewSize.h"
 #include "net/LocalNetworks.h"
 #include "resources/ResourceFiles.h"
@@ -15,23 +16,25 @@ namespace ostrelvale {
 
 namespace {
 
-// What the line says, by StatusText; {N} is the Nth argument.
-constexpr std::array<std::string_view, 12> Texts = {
-    "No sound device: the game plays without music",
-    "Cannot load {0}: {1}",
-    "Waiting for the other player on port {0} ({1}) - {2} s - A gives up",
-    "Connecting to {0} port {1} - {2} s - A gives up",
-    "No server at {0} port {1} yet, trying again - {2} s - A gives up",
-    "Waiting for the other player's move - {0} s - A gives up",
+using What = NetStatus::What;
+
+// What the line says of what the connection does, in the order of NetStatus::What; {N} is the
+// Nth argument. A wait's seconds and the key that gives it up follow its own arguments. A port
+// that cannot be listened on is a problem, said in the phrasebook's words.
+constexpr std::array<std::string_view, 10> NetworkTexts = {
+    "",
+    "Waiting for the other player on port {0} ({1}) - {2} s - {3} gives up",
+    "Connecting to {0} port {1} - {2} s - {3} gives up",
+    "No server at {0} port {1} yet, trying again - {2} s - {3} gives up",
     "Connected to {0}",
+    "Found a game at {0}",
+    "Waiting for the other player's move - {0} s - {1} gives up",
     "The other player left",
     "The other player sent nothing for {0} s; the connection is closed",
-    "Cannot listen on port {0}: {1}",
-    "Found a game at {0}",
-    "Full screen is not available on this display",
+    "",
 };
-static_assert(Texts.size() == static_cast<std::size_t>(StatusText::NoFullScreen) + 1,
-              "one text for every StatusText");
+static_assert(NetworkTexts.size() == static_cast<std::size_t>(What::CannotListen) + 1,
+              "a text for everything the connection does");
 
 constexpr float Margin = 8.f;
 const sf::Color BandColour(0, 0, 0, 170);
@@ -60,20 +63,9 @@ void StatusLine::LoadFont(ResourceStore& resources) {
     Show(line);
 }
 
-std::string StatusLine::Words(StatusText text, const std::vector<std::string>& arguments) {
-    const std::string_view format = Texts[static_cast<std::size_t>(text)];
-    std::string words;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        const std::size_t close = format.find('}', i);
-        if (format[i] == '{' && close != std::string_view::npos && close == i + 2) {
-            const auto index = static_cast<std::size_t>(format[i + 1] - '0');
-            if (index < arguments.size()) words += arguments[index];
-            i = close;
-        } else {
-            words += format[i];
-        }
-    }
-    return words;
+std::string StatusLine::Words(What what, const std::vector<std::string>& arguments) {
+    if (what == What::CannotListen) return Phrasebook::StatusText(Problem::CannotListen, arguments);
+    return Phrasebook::Fill(NetworkTexts[static_cast<std::size_t>(what)], arguments);
 }
 
 std::string StatusLine::WhereToConnect(const std::vector<sf::IpAddress>& addresses) {
@@ -84,12 +76,32 @@ std::string StatusLine::WhereToConnect(const std::vector<sf::IpAddress>& address
     return where;
 }
 
-void StatusLine::Say(StatusText text, std::vector<std::string> arguments) {
-    news_.push_back({text, std::move(arguments), false, std::nullopt});
+void StatusLine::Say(Problem problem, const std::vector<std::string>& arguments) {
+    news_.push_back({Phrasebook::StatusText(problem, arguments), false, std::nullopt});
 }
 
-void StatusLine::SayNetwork(StatusText text, std::vector<std::string> arguments) {
-    news_.push_back({text, std::move(arguments), true, std::nullopt});
+std::vector<std::string> StatusLine::ArgumentsOf(const NetStatus& status, Clock::time_point now) {
+    const std::string port = std::to_string(status.port);
+    const std::string address = status.address.toString();
+    switch (status.what) {
+        case What::Serving:
+            return {port, WhereToConnect(LocalAddresses())};
+        case What::Connecting:
+        case What::NoServerYet:
+            return {address, port};
+        case What::Connected:
+        case What::FoundGame:
+            return {address};
+        case What::PeerSilent:
+            return {Seconds(now - status.since)};
+        case What::CannotListen:
+            return {port, std::strerror(status.error)};
+        case What::Stopped:
+        case What::AwaitingPeer:
+        case What::PeerLeft:
+            break;
+    }
+    return {};
 }
 
 void StatusLine::Follow(const NetStatus& status, Clock::time_point now) {
@@ -101,59 +113,31 @@ void StatusLine::Follow(const NetStatus& status, Clock::time_point now) {
     }
     followed_ = status;
     wait_.reset();
+    // A stop has nothing to say, and leaves what the network said before to finish.
+    if (status.what == What::Stopped) return;
     // A new wait or newer news: what the network said before and has not finished saying is
-    // over. A stop leaves it to finish.
-    if (status.what != NetStatus::What::Stopped)
-        for (auto said = news_.begin(); said != news_.end();)
-            said = said->fromNetwork ? news_.erase(said) : std::next(said);
-    const std::string port = std::to_string(status.port);
-    const std::string address = status.address.toString();
-    using What = NetStatus::What;
-    switch (status.what) {
-        case What::Stopped:
-            break;
-        case What::Serving:
-            wait_ =
-                Wait{StatusText::Serving, {port, WhereToConnect(LocalAddresses())}, status.since};
-            break;
-        case What::Connecting:
-            wait_ = Wait{StatusText::Connecting, {address, port}, status.since};
-            break;
-        case What::NoServerYet:
-            wait_ = Wait{StatusText::NoServerYet, {address, port}, status.since};
-            break;
-        case What::AwaitingPeer:
-            wait_ = Wait{StatusText::AwaitingPeer, {}, status.since};
-            break;
-        case What::Connected:
-            SayNetwork(StatusText::Connected, {address});
-            break;
-        case What::FoundGame:
-            SayNetwork(StatusText::FoundGame, {address});
-            break;
-        case What::PeerLeft:
-            SayNetwork(StatusText::PeerLeft);
-            break;
-        case What::PeerSilent:
-            SayNetwork(StatusText::PeerSilent, {Seconds(now - status.since)});
-            break;
-        case What::CannotListen:
-            SayNetwork(StatusText::CannotListen, {port, std::strerror(status.error)});
-            break;
-    }
+    // over.
+    for (auto said = news_.begin(); said != news_.end();)
+        said = said->fromNetwork ? news_.erase(said) : std::next(said);
+    std::vector<std::string> arguments = ArgumentsOf(status, now);
+    if (status.IsWait())
+        wait_ = Wait{status.what, std::move(arguments), status.since};
+    else
+        news_.push_back({Words(status.what, arguments), true, std::nullopt});
 }
 
 void StatusLine::Update(Clock::time_point now) {
     if (wait_) {
         std::vector<std::string> arguments = wait_->arguments;
         arguments.push_back(Seconds(now - std::min(now, wait_->since)));
-        return Show(Words(wait_->text, arguments));
+        arguments.emplace_back(GameKeys::Stop.name);
+        return Show(Words(wait_->what, arguments));
     }
     while (!news_.empty() && news_.front().until && *news_.front().until <= now) news_.pop_front();
     if (news_.empty()) return Show({});
     Said& due = news_.front();
     if (!due.until) due.until = now + NoteTime;
-    Show(Words(due.text, due.arguments));
+    Show(due.line);
 }
 
 void StatusLine::Show(const std::string& line) {

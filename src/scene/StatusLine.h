@@ -12,26 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "common/Phrasebook.h"
 #include "net/NetStatus.h"
 #include "resources/ResourceStore.h"
 
 namespace ostrelvale {
-
-// Everything the status line can say; the words are in one table (StatusLine.cpp).
-enum class StatusText {
-    NoSound,       // no arguments
-    CannotLoad,    // file, reason
-    Serving,       // port, where to connect, seconds
-    Connecting,    // address, port, seconds
-    NoServerYet,   // address, port, seconds
-    AwaitingPeer,  // seconds
-    Connected,     // address
-    PeerLeft,      // no arguments
-    PeerSilent,    // seconds
-    CannotListen,  // port, reason
-    FoundGame,     // address
-    NoFullScreen,  // no arguments
-};
 
 // The window's own line about the connection and about what went wrong at start-up: one line
 // of text on a dark see-through band along the bottom of the picture, drawn over everything,
@@ -55,8 +40,8 @@ public:
     // store keeps the font's bytes for as long as the line draws with them.
     void LoadFont(ResourceStore& resources);
 
-    // News to say for NoteTime.
-    void Say(StatusText text, std::vector<std::string> arguments = {});
+    // A problem to say for NoteTime, in the phrasebook's words.
+    void Say(Problem problem, const std::vector<std::string>& arguments = {});
     // What the network is doing now: once a frame, and while it waits.
     void Follow(const NetStatus& status, Clock::time_point now);
     // Chooses the line for the moment: the wait with its seconds, else the news that is due.
@@ -69,24 +54,25 @@ public:
     const std::string& Line() const { return line_; }
     const sf::Text& Text() const { return text_; }
 
-    static std::string Words(StatusText text, const std::vector<std::string>& arguments);
+    // What the line says of what the connection does, before a wait's seconds.
+    static std::string Words(NetStatus::What what, const std::vector<std::string>& arguments);
     // Where another computer finds this one: its addresses, or "this computer only".
     static std::string WhereToConnect(const std::vector<sf::IpAddress>& addresses);
 
 private:
     struct Said {
-        StatusText text;
-        std::vector<std::string> arguments;
+        std::string line;
         bool fromNetwork;
         std::optional<Clock::time_point> until;  // once it shows
     };
     struct Wait {
-        StatusText text;
-        std::vector<std::string> arguments;  // the seconds follow them
+        NetStatus::What what;
+        std::vector<std::string> arguments;  // the seconds and the stop key follow them
         Clock::time_point since;
     };
 
-    void SayNetwork(StatusText text, std::vector<std::string> arguments = {});
+    // The arguments of the status's words, but a wait's seconds.
+    static std::vector<std::string> ArgumentsOf(const NetStatus& status, Clock::time_point now);
     void Show(const std::string& line);
 
     NetStatus followed_;

@@ -28,17 +28,17 @@ struct Step {
     enum Kind { Follow, Say, Check } kind;
     int atMs;
     NetStatus status = {};
-    StatusText text = StatusText::NoSound;
+    Problem problem = Problem::NoSound;
     std::string line = {};
 };
 Step FollowAt(int atMs, const NetStatus& status) {
     return {Step::Follow, atMs, status};
 }
-Step SayAt(int atMs, StatusText text) {
-    return {Step::Say, atMs, {}, text};
+Step SayAt(int atMs, Problem problem) {
+    return {Step::Say, atMs, {}, problem};
 }
 Step LineAt(int atMs, const std::string& line) {
-    return {Step::Check, atMs, {}, StatusText::NoSound, line};
+    return {Step::Check, atMs, {}, Problem::NoSound, line};
 }
 
 TEST(StatusLine, SaysWaitsWhileTheyLastWithTheirSecondsAndNewsForAFewSeconds) {
@@ -87,14 +87,14 @@ TEST(StatusLine, SaysWaitsWhileTheyLastWithTheirSecondsAndNewsForAFewSeconds) {
           FollowAt(1000, Status(What::Stopped)), FollowAt(2000, Status(What::Serving, 1500)),
           FollowAt(2100, Status(What::Stopped)), LineAt(2100, "")}},
         {"start-up news waits for the wait, then shows its few seconds",
-         {SayAt(0, StatusText::NoSound), FollowAt(0, Status(What::Serving, -2500)),
-          LineAt(0, serving), FollowAt(1000, Status(What::Stopped)), LineAt(1000, noSound),
-          LineAt(4900, noSound), LineAt(5100, "")}},
+         {SayAt(0, Problem::NoSound), FollowAt(0, Status(What::Serving, -2500)), LineAt(0, serving),
+          FollowAt(1000, Status(What::Stopped)), LineAt(1000, noSound), LineAt(4900, noSound),
+          LineAt(5100, "")}},
         {"start-up news one after the other",
-         {SayAt(0, StatusText::NoSound), SayAt(0, StatusText::PeerLeft), LineAt(0, noSound),
-          LineAt(4100, "The other player left"), LineAt(8200, "")}},
+         {SayAt(0, Problem::NoSound), SayAt(0, Problem::NoFullScreen), LineAt(0, noSound),
+          LineAt(4100, "Full screen is not available on this display"), LineAt(8200, "")}},
         {"no full screen on this display",
-         {SayAt(0, StatusText::NoFullScreen),
+         {SayAt(0, Problem::NoFullScreen),
           LineAt(0, "Full screen is not available on this display"), LineAt(4100, "")}},
     };
     for (const Case& c : cases) {
@@ -106,7 +106,7 @@ TEST(StatusLine, SaysWaitsWhileTheyLastWithTheirSecondsAndNewsForAFewSeconds) {
                     status.Follow(step.status, at);
                     break;
                 case Step::Say:
-                    status.Say(step.text);
+                    status.Say(step.problem);
                     break;
                 case Step::Check:
                     status.Update(at);
@@ -118,10 +118,9 @@ TEST(StatusLine, SaysWaitsWhileTheyLastWithTheirSecondsAndNewsForAFewSeconds) {
 }
 
 TEST(StatusLine, WordsFillTheirPlacesAndNameWhereToConnect) {
-    EXPECT_EQ(StatusLine::Words(StatusText::CannotLoad, {"home.png", "no such file"}),
+    EXPECT_EQ(Phrasebook::StatusText(Problem::CannotLoad, {"home.png", "no such file"}),
               "Cannot load home.png: no such file");
-    EXPECT_EQ(StatusLine::Words(StatusText::Connected, {"192.168.1.20"}),
-              "Connected to 192.168.1.20");
+    EXPECT_EQ(StatusLine::Words(What::Connected, {"192.168.1.20"}), "Connected to 192.168.1.20");
     EXPECT_EQ(StatusLine::WhereToConnect({}), "this computer only");
     EXPECT_EQ(
         StatusLine::WhereToConnect({sf::IpAddress(10, 213, 5, 1), sf::IpAddress(192, 168, 1, 20)}),
@@ -199,9 +198,9 @@ TEST(StatusLine, ALineTooLongForTheBandIsNarrowedToFit) {
     TestWindow();
     StatusLine status;
     status.LoadFont(GameResources());
-    status.Say(StatusText::CannotLoad, {"start_screen.png",
-                                        "a PNG file declaring 5000 x 5000 pixels, more than 4096 x "
-                                        "4096, which is far too long for one line of the band"});
+    status.Say(Problem::CannotLoad, {"start_screen.png",
+                                     "a PNG file declaring 5000 x 5000 pixels, more than 4096 x "
+                                     "4096, which is far too long for one line of the band"});
     status.Update(Start);
     const sf::FloatRect bounds = status.Text().getGlobalBounds();
     EXPECT_GE(bounds.left, 0.f);

@@ -1,0 +1,57 @@
+#include "common/Phrasebook.h"
+
+#include <array>
+#include <cstddef>
+
+namespace ostrelvale {
+
+namespace {
+
+struct Phrase {
+    std::string errorLine;
+    std::string statusText;
+};
+
+const Phrase& PhraseOf(Problem problem) {
+    static const std::string withoutMusic(Phrasebook::WithoutMusic);
+    // In the order of Problem.
+    static const std::array<Phrase, 4> phrases = {{
+        {"{0}; " + withoutMusic, "No sound device: " + withoutMusic},
+        {"cannot load {0}: {1}", "Cannot load {0}: {1}"},
+        {"cannot listen on port {0}: {1}", "Cannot listen on port {0}: {1}"},
+        {"full screen is not available on this display; the game stays in its window",
+         "Full screen is not available on this display"},
+    }};
+    static_assert(
+        std::tuple_size_v<decltype(phrases)> == static_cast<std::size_t>(Problem::NoFullScreen) + 1,
+        "one phrase for every problem");
+    return phrases[static_cast<std::size_t>(problem)];
+}
+
+}  // namespace
+
+std::string Phrasebook::ErrorLine(Problem problem, const std::vector<std::string>& arguments) {
+    return Fill(PhraseOf(problem).errorLine, arguments);
+}
+
+std::string Phrasebook::StatusText(Problem problem, const std::vector<std::string>& arguments) {
+    return Fill(PhraseOf(problem).statusText, arguments);
+}
+
+std::string Phrasebook::Fill(std::string_view format, const std::vector<std::string>& arguments) {
+    std::string words;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const bool place = format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' &&
+                           format[i + 1] >= '0' && format[i + 1] <= '9';
+        if (!place) {
+            words += format[i];
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(format[i + 1] - '0');
+        if (index < arguments.size()) words += arguments[index];
+        i += 2;
+    }
+    return words;
+}
+
+}  // namespace ostrelvale

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/Phrasebook.h"
+
+namespace {
+
+using namespace ostrelvale;
+
+// Each problem's two lines, with their places filled: standard error's in full, the window's
+// short.
+TEST(Phrasebook, EachProblemHasItsLineAndItsText) {
+    struct Case {
+        Problem problem;
+        std::vector<std::string> arguments;
+        const char* errorLine;
+        const char* statusText;
+    };
+    const Case cases[] = {
+        {Problem::NoSound,
+         {"no sound device can be opened (no device)"},
+         "no sound device can be opened (no device); the game plays without music",
+         "No sound device: the game plays without music"},
+        {Problem::CannotLoad,
+         {"ressources/home.png", "no such file"},
+         "cannot load ressources/home.png: no such file",
+         "Cannot load ressources/home.png: no such file"},
+        {Problem::CannotListen,
+         {"4567", "Address already in use"},
+         "cannot listen on port 4567: Address already in use",
+         "Cannot listen on port 4567: Address already in use"},
+        {Problem::NoFullScreen,
+         {},
+         "full screen is not available on this display; the game stays in its window",
+         "Full screen is not available on this display"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Phrasebook::ErrorLine(c.problem, c.arguments), c.errorLine);
+        EXPECT_EQ(Phrasebook::StatusText(c.problem, c.arguments), c.statusText);
+    }
+}
+
+TEST(Phrasebook, FillsOnlyWholePlacesAndLeavesMissingArgumentsEmpty) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{0} and {1}", "a and b"},
+        {"{2} is missing", " is missing"},
+        {"{x} {} {0", "{x} {} {0"},
+        {"{0}{0}{1}", "aab"},
+        {"{", "{"},
+    };
+    for (const auto& [format, filled] : cases)
+        EXPECT_EQ(Phrasebook::Fill(format, {"a", "b"}), filled) << format;
+}
+
+}  // namespace
