@@ -39,22 +39,38 @@ std::int32_t PositionMessage::LeadingInteger(std::string_view field) {
     return static_cast<std::int32_t>(value);
 }
 
-PositionMessage PositionMessage::Parse(std::string_view reply) {
-    // Three fields, each up to the next ':' or the end; whatever follows a third ':' is ignored.
-    std::string_view fields[3];
+PositionMessage::Fields PositionMessage::Split(std::string_view text) {
+    Fields fields;
+    std::string_view* const each[] = {&fields.x, &fields.y, &fields.state};
     std::size_t start = 0;
-    for (std::string_view& field : fields) {
-        if (start > reply.size()) break;
-        const std::size_t end = std::min(reply.find(':', start), reply.size());
-        field = reply.substr(start, end - start);
+    for (std::string_view* field : each) {
+        if (start > text.size()) break;
+        const std::size_t end = std::min(text.find(':', start), text.size());
+        *field = text.substr(start, end - start);
+        if (field != &fields.state && end < text.size()) ++fields.separators;
         start = end + 1;
     }
+    return fields;
+}
+
+PositionMessage PositionMessage::Parse(std::string_view reply) {
+    const Fields fields = Split(reply);
     PositionMessage message;
-    message.x = LeadingInteger(fields[0]);
-    message.y = LeadingInteger(fields[1]);
-    message.state = LeadingInteger(fields[2]);
-    message.stateText = std::string(fields[2]);
+    message.x = LeadingInteger(fields.x);
+    message.y = LeadingInteger(fields.y);
+    message.state = LeadingInteger(fields.state);
+    message.stateText = std::string(fields.state);
     return message;
+}
+
+bool PositionMessage::HoldsRecord(std::string_view text) {
+    const auto startsWithNumber = [](std::string_view field) {
+        if (!field.empty() && (field[0] == '-' || field[0] == '+')) field.remove_prefix(1);
+        return !field.empty() && field[0] >= '0' && field[0] <= '9';
+    };
+    const Fields fields = Split(text);
+    return fields.separators == 2 && startsWithNumber(fields.x) && startsWithNumber(fields.y) &&
+           startsWithNumber(fields.state);
 }
 
 std::string EscapeUnprintable(std::string_view text) {

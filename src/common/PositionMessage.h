@@ -8,8 +8,16 @@ namespace ostrelvale {
 
 // The record two connected copies exchange every frame: x ":" y ":" MoveState, with no
 // terminator. Places are written with 6 significant digits; every field is read back as its
-// leading integer, so any text at all is a valid record.
+// leading integer, so any text at all is a valid record. Its format is read here alone.
 struct PositionMessage {
+    // Where the three fields of a text lie: each runs up to the next ':' or the end, so the
+    // third ends at a further ':' and what follows is not read. Fields past the text's end are
+    // empty; separators counts the ':' found between the fields (0 to 2).
+    struct Fields {
+        std::string_view x, y, state;
+        int separators = 0;
+    };
+
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::int32_t state = 0;
@@ -20,6 +28,11 @@ struct PositionMessage {
     // grouping, whatever the locale.
     static std::string FormatPlace(float place);
     static PositionMessage Parse(std::string_view reply);
+    static Fields Split(std::string_view text);
+    // Whether the text holds a record as every copy's first one is, whatever its state: three
+    // fields split by ':', each beginning with a number. A service probe ("GET / HTTP/1.0") or
+    // a record cut short ("655:41") does not.
+    static bool HoldsRecord(std::string_view text);
 
     // Skips leading white space, takes an optional sign and the digits after it; no digits
     // read as 0, and values beyond 32 bits saturate at the bounds.

@@ -23,13 +23,10 @@ bool IsWrittenPlace(std::string_view text) {
 
 // The length of the written record at the front of the text, or 0 when it holds none.
 std::size_t WrittenRecordLength(std::string_view text) {
-    std::size_t at = 0;
-    for (int place = 0; place < 2; ++place) {
-        const std::size_t colon = text.find(':', at);
-        if (colon == std::string_view::npos || !IsWrittenPlace(text.substr(at, colon - at)))
-            return 0;
-        at = colon + 1;
-    }
+    const PositionMessage::Fields fields = PositionMessage::Split(text);
+    if (fields.separators < 2 || !IsWrittenPlace(fields.x) || !IsWrittenPlace(fields.y)) return 0;
+    // The state runs on into the next record: it ends where a sent state does.
+    const std::size_t at = fields.x.size() + fields.y.size() + 2;
     const std::string_view rest = text.substr(at);
     for (const MoveState state : SentStates) {
         const std::string written = std::to_string(state);

@@ -8,29 +8,12 @@
 
 #include "common/GameKeys.h"
 #include "common/Phrasebook.h"
+#include "common/PositionMessage.h"
 #include "common/ProgramLine.h"
 
 namespace ostrelvale {
 
 namespace {
-
-bool StartsWithNumber(std::string_view field) {
-    if (!field.empty() && (field[0] == '-' || field[0] == '+')) field.remove_prefix(1);
-    return !field.empty() && field[0] >= '0' && field[0] <= '9';
-}
-
-// Whether the text holds a record: three fields split by ':', each beginning with a number, as
-// every copy's first record does whatever its state. A service probe ("GET / HTTP/1.0") or a
-// record cut short ("655:41") does not.
-bool HoldsRecord(std::string_view text) {
-    for (int field = 0; field < 2; ++field) {
-        const std::size_t colon = text.find(':');
-        if (colon == std::string_view::npos || !StartsWithNumber(text.substr(0, colon)))
-            return false;
-        text.remove_prefix(colon + 1);
-    }
-    return StartsWithNumber(text);
-}
 
 // Whether the socket is ready for the poll events now. An error of the poll itself counts as
 // ready: the socket call that follows reports it.
@@ -234,7 +217,7 @@ bool Network::HearCandidates() {
             candidate->socket->receive(buffer, ReceiveLimit - candidate->heard.size(), count);
         if (status == sf::Socket::Done) candidate->heard.append(buffer, count);
         // One that sent a record and left before the server looked is gone all the same.
-        if (HoldsRecord(candidate->heard) && !candidate->socket->PeerHasLeft()) {
+        if (PositionMessage::HoldsRecord(candidate->heard) && !candidate->socket->PeerHasLeft()) {
             connection_ = std::move(candidate->socket);
             unread_ = std::move(candidate->heard);
             return true;
@@ -242,7 +225,7 @@ bool Network::HearCandidates() {
         // A live copy's first record is far shorter than a receive can hold.
         const bool noPartner = (status != sf::Socket::Done && status != sf::Socket::NotReady) ||
                                candidate->heard.size() == ReceiveLimit ||
-                               HoldsRecord(candidate->heard);
+                               PositionMessage::HoldsRecord(candidate->heard);
         candidate = noPartner ? candidates_.erase(candidate) : candidate + 1;
     }
     return false;

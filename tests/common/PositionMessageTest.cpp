@@ -50,6 +50,37 @@ TEST(PositionMessage, ReadsLeadingIntegersAndSaturatesBeyond32Bits) {
         EXPECT_EQ(PositionMessage::LeadingInteger(field), value) << '"' << field << '"';
 }
 
+// The three fields of any text, and whether it holds a record as a copy's first one is.
+TEST(PositionMessage, SplitsAnyTextIntoThreeFieldsAndKnowsARecord) {
+    struct Case {
+        const char* text;
+        const char* x;
+        const char* y;
+        const char* state;
+        int separators;
+        bool record;
+    };
+    const Case cases[] = {
+        {"324:240:11", "324", "240", "11", 2, true},
+        {"-3.5:+2:0", "-3.5", "+2", "0", 2, true},
+        {"1:2:3:4", "1", "2", "3", 2, true},
+        {"655:41", "655", "41", "", 1, false},
+        {"1:2:", "1", "2", "", 2, false},
+        {"1:x:3", "1", "x", "3", 2, false},
+        {"GET / HTTP/1.0", "GET / HTTP/1.0", "", "", 0, false},
+        {"", "", "", "", 0, false},
+        {"::", "", "", "", 2, false},
+    };
+    for (const Case& c : cases) {
+        const PositionMessage::Fields fields = PositionMessage::Split(c.text);
+        EXPECT_EQ(fields.x, c.x) << c.text;
+        EXPECT_EQ(fields.y, c.y) << c.text;
+        EXPECT_EQ(fields.state, c.state) << c.text;
+        EXPECT_EQ(fields.separators, c.separators) << c.text;
+        EXPECT_EQ(PositionMessage::HoldsRecord(c.text), c.record) << c.text;
+    }
+}
+
 TEST(EscapeUnprintable, EveryByteComesOutAsPrintableAscii) {
     for (int byte = 0; byte < 256; ++byte) {
         const std::string line = EscapeUnprintable(std::string(1, static_cast<char>(byte)));
