@@ -4,7 +4,8 @@
 # picture of a 640 x 480 window, with black bars around it; a window smaller than the picture
 # shows it shrunk, its shape kept. --scale and --fullscreen open the window that way, and the
 # window opens centred on the screen. At every scale the status line's band lies along the
-# bottom of that picture, at its scale, and nowhere else.
+# bottom of that picture, at its scale, and nowhere else, also while the game waits on the
+# network.
 . "$(dirname "$0")/lib.sh"
 
 display_and_dir 2560x1600
@@ -109,6 +110,14 @@ resize_to 1280x960 1280x960+0+0
 resize_to 1920x1080 1280x960+320+60
 resize_to 1000x700 640x480+180+110
 status_band "$window" 640x480+180+110
+
+# While S waits, a new window size acts at once: the wait's pictures fill the window as it is.
+tap "$display" s
+wait_for 10 "the status line during the wait" band_at "$window" 640x480+180+110
+DISPLAY=$display xdotool windowsize "$window" 1280 960
+wait_for 10 "the wait's picture fitted to the resized window" band_at "$window" 1280x960+0+0
+tap "$display" a
+wait_for 10 "the picture without the status line after the wait" shows "$window" 1280x960+0+0
 resize_to 500x300 400x300+50+0
 
 # F11 switches to full screen and back to the window as it was; the key reaches the game.
