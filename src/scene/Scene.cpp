@@ -60,10 +60,11 @@ void Scene::Update(sf::RenderTarget& target, EventQueue& events, const sf::Float
     Arrivals news;
     if (step_ == Step::NewFrame) {
         BeginFrame(target, events, viewport);
-        network_.HandleKey(keyInput_);
+        network_.HandleKey(keyInput_);  // may start a wait: the accept after S, a connect after C
         step_ = Step::Keys;
         news = network_.Poll();
     } else {
+        // What came first is taken first: the player is heard only while the wait goes on.
         news = network_.Poll();
         if (news.waiting && EventReader::AsksToStop(events)) {
             network_.GiveUp();
@@ -71,6 +72,7 @@ void Scene::Update(sf::RenderTarget& target, EventQueue& events, const sf::Float
         }
     }
     if (news.waiting) return;
+    // The frame that connects exchanges already; the exchange waits for the partner's record.
     if (step_ == Step::Keys && network_.IsConnected()) {
         network_.Exchange(hero_.MakeMessage());
         step_ = Step::Exchange;
