@@ -53,6 +53,8 @@ public:
     // the stream fails to take is dropped and never throws. Nothing is kept between replies.
     std::string MakeMessage() const;
     void ApplyMessage(const std::string& reply, std::ostream& trace);
+    // One record, as each of a reply's.
+    void ApplyRecord(const PositionMessage& record, std::ostream& trace);
 
     MoveState State() const { return moveState_; }
     const sf::Sprite& Sprite() const { return sprite_; }
@@ -62,8 +64,6 @@ public:
     sf::Vector2i FrameSize() const { return {frameWidth_, frameHeight_}; }
 
 private:
-    void ApplyRecord(const PositionMessage& record, std::ostream& trace);
-
     sf::Sprite sprite_;
     std::int32_t rowCount_ = 0;
     std::int32_t currentRow_ = 0;

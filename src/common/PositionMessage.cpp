@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <limits>
 #include <locale>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 namespace ostrelvale {
 
@@ -71,6 +74,24 @@ bool PositionMessage::HoldsRecord(std::string_view text) {
     const Fields fields = Split(text);
     return fields.separators == 2 && startsWithNumber(fields.x) && startsWithNumber(fields.y) &&
            startsWithNumber(fields.state);
+}
+
+bool PositionMessage::IsWrittenPlace(std::string_view text) {
+    // Every written text passes, since a float rounded to 6 significant digits reads back as a
+    // float that rounds to the same digits. A live copy's places are finite.
+    float place = 0.f;
+    const char* const end = text.data() + text.size();
+    const std::from_chars_result read = std::from_chars(text.data(), end, place);
+    return read.ec == std::errc() && read.ptr == end && std::isfinite(place) &&
+           FormatPlace(place) == text;
+}
+
+std::size_t PositionMessage::SentStateLength(std::string_view text) {
+    for (const MoveState state : SentStates) {
+        const std::string written = std::to_string(state);
+        if (text.substr(0, written.size()) == written) return written.size();
+    }
+    return 0;
 }
 
 std::string EscapeUnprintable(std::string_view text) {

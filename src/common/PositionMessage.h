@@ -1,10 +1,19 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "common/MoveState.h"
+
 namespace ostrelvale {
+
+// The states a live copy sends: 0 before its first key, then the eight walking and standing
+// states. None is the start of another, so a record written with one of them ends right after
+// its state.
+constexpr MoveState SentStates[] = {0,          WalkRight, WalkLeft,  WalkDown, WalkUp,
+                                    StandRight, StandLeft, StandDown, StandUp};
 
 // The record two connected copies exchange every frame: x ":" y ":" MoveState, with no
 // terminator. Places are written with 6 significant digits; every field is read back as its
@@ -33,6 +42,17 @@ struct PositionMessage {
     // fields split by ':', each beginning with a number. A service probe ("GET / HTTP/1.0") or
     // a record cut short ("655:41") does not.
     static bool HoldsRecord(std::string_view text);
+
+    // What a copy of ours writes: a place is the text FormatPlace writes for the float it reads
+    // as; a state is one of SentStates.
+    static bool IsWrittenPlace(std::string_view text);
+    // The length of the sent state the text begins with; 0 when it begins with none.
+    static std::size_t SentStateLength(std::string_view text);
+
+    // Follows a record, in the first second of a connection, from a copy that can play at its
+    // own pace: the records of two such copies stop waiting for each other once each has seen
+    // the other's. A reader of records never reads past a third ':', so it ignores the mark.
+    static constexpr std::string_view FreeMark = ":f1";
 
     // Skips leading white space, takes an optional sign and the digits after it; no digits
     // read as 0, and values beyond 32 bits saturate at the bounds.

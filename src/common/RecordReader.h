@@ -3,16 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/MoveState.h"
 #include "common/PositionMessage.h"
 
 namespace ostrelvale {
-
-// The states a live copy sends: 0 before its first key, then the eight walking and standing
-// states. None is the start of another, so a record written with one of them ends right after
-// its state.
-constexpr MoveState SentStates[] = {0,          WalkRight, WalkLeft,  WalkDown, WalkUp,
-                                    StandRight, StandLeft, StandDown, StandUp};
 
 // The records one receive holds. A receive that is, exactly and entirely, two or more records
 // as a live copy writes them (each place as PositionMessage::FormatPlace writes some float,

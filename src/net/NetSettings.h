@@ -20,6 +20,8 @@ struct NetSettings {
     // A connected peer silent this long is taken as gone. Well above the longest frame a live
     // copy takes, so a slow copy is never dropped.
     std::chrono::milliseconds silenceLimit{10000};
+    // Keeps the copy in lockstep, its records unmarked, whatever its partner can do.
+    bool lockstep = false;
 };
 
 }  // namespace ostrelvale

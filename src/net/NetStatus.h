@@ -18,6 +18,7 @@ struct NetStatus {
         AwaitingPeer,  // waiting for the peer's record
         PeerLeft,      // the peer closed the connection
         PeerSilent,    // the peer sent nothing for the silence limit and was let go
+        FullPace,      // playing at its own pace with address, a copy of ours
         CannotListen,  // on port; error is the system's error number
     };
 

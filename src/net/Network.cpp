@@ -65,6 +65,7 @@ void Network::HandleKey(std::int32_t keyInput) {
 Arrivals Network::Poll() {
     switch (wait_) {
         case Wait::None:
+            if (atOwnPace_) return PollRecords();
             break;
         case Wait::Accept:
             PollAccept();
@@ -75,7 +76,7 @@ Arrivals Network::Poll() {
         case Wait::Reply:
             return PollReply();
     }
-    return Arrivals{Waiting(), std::nullopt};
+    return Arrivals{Waiting(), std::nullopt, {}};
 }
 
 void Network::GiveUp() {
@@ -160,6 +161,7 @@ void Network::Joined() {
     }
     search_.Stop();
     state_ = NetClient;
+    Began();
 }
 
 void Network::ConnectFailed() {
@@ -238,19 +240,70 @@ void Network::EndServe(bool accepted) {
     if (accepted) {
         Tell(NetStatus::What::Connected, connection_->getRemoteAddress());
         state_ = NetServer;
+        Began();
     } else {
         Tell(NetStatus::What::Stopped);
     }
     listener_.close();
 }
 
+void Network::Began() {
+    began_ = Clock::now();
+    stream_.Clear();
+    atOwnPace_ = false;
+}
+
 void Network::Exchange(const std::string& message) {
     replyText_.clear();
+    const Clock::time_point now = Clock::now();
+    std::string record = message;
+    if (!settings_.lockstep && now - began_ < MarkTime) record += PositionMessage::FreeMark;
     std::size_t sent = 0;
     // Sent without SIGPIPE: once the peer has gone the send just fails and the game goes on.
-    connection_->send(message.data(), message.size(), sent);
+    connection_->send(record.data(), record.size(), sent);
+    if (atOwnPace_) return;
     wait_ = Wait::Reply;
-    deadline_ = Clock::now() + settings_.silenceLimit;
+    deadline_ = now + settings_.silenceLimit;
+}
+
+void Network::Heard(std::string_view bytes) {
+    if (settings_.lockstep) return;
+    stream_.Push(bytes);
+    // The lockstep applies these bytes as its reply: the stream only keeps its place.
+    stream_.Take();
+    if (!stream_.Marked()) return;
+    atOwnPace_ = true;
+    heard_ = Clock::now();
+    Tell(NetStatus::What::FullPace, connected_.address);
+}
+
+Arrivals Network::PollRecords() {
+    // Bounded, so that a partner that floods the connection still lets the frame go on.
+    constexpr int MostReceives = 64;
+    for (int receive = 0; receive < MostReceives; ++receive) {
+        char buffer[ReceiveLimit];
+        std::size_t count = 0;
+        const sf::Socket::Status status = connection_->receive(buffer, sizeof buffer, count);
+        if (status == sf::Socket::NotReady) break;
+        if (status != sf::Socket::Done) return Gone(NetStatus::What::PeerLeft);
+        stream_.Push(std::string_view(buffer, count));
+        heard_ = Clock::now();
+    }
+    if (Clock::now() - heard_ >= settings_.silenceLimit) return Gone(NetStatus::What::PeerSilent);
+    return Arrivals{false, std::nullopt, stream_.Take()};
+}
+
+Arrivals Network::Gone(NetStatus::What what) {
+    atOwnPace_ = false;
+    if (what == NetStatus::What::PeerSilent) {
+        connection_->disconnect();  // from now on every exchange is empty at once
+        Tell(NetStatus::What::PeerSilent, connected_.address);
+        status_.since = heard_;  // the silence began with the last bytes
+    } else {
+        Tell(NetStatus::What::PeerLeft, connected_.address);
+    }
+    // The records that came before the end are the partner's last.
+    return Arrivals{false, std::string(), stream_.Take()};
 }
 
 Arrivals Network::PollReply() {
@@ -259,6 +312,7 @@ Arrivals Network::PollReply() {
         replyText_.swap(unread_);
         unread_.clear();
         receivedCount_ = replyText_.size();
+        Heard(replyText_);
         return Replied();
     }
     char buffer[ReceiveLimit];
@@ -267,6 +321,7 @@ Arrivals Network::PollReply() {
     if (status == sf::Socket::Done) {
         replyText_.append(buffer, receivedCount_);
         if (status_.what == NetStatus::What::AwaitingPeer) status_ = connected_;
+        Heard(replyText_);
         return Replied();
     }
     if (status != sf::Socket::NotReady) {
@@ -283,16 +338,17 @@ Arrivals Network::PollReply() {
         status_.what = NetStatus::What::PeerSilent;  // since the silence began
         return Replied();
     }
-    return Arrivals{true, std::nullopt};
+    return Arrivals{true, std::nullopt, {}};
 }
 
 Arrivals Network::Replied() {
     wait_ = Wait::None;
-    return Arrivals{false, replyText_};
+    return Arrivals{false, replyText_, {}};
 }
 
 void Network::Stop() {
     state_ = NetStopped;
+    atOwnPace_ = false;
     found_ = sf::IpAddress::None;
     connection_->disconnect();
     Tell(NetStatus::What::Stopped);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/PositionMessage.h"
+#include "common/RecordStream.h"
 #include "net/Connection.h"
 #include "net/DiscoveryBeacon.h"
 #include "net/DiscoverySearch.h"
@@ -29,9 +31,12 @@ struct Arrivals {
     // A wait goes on: the accept after S, the connect after C or the partner's record.
     bool waiting = false;
     // The reply of the exchange, once its wait has ended: what one receive delivered, empty
-    // when the peer has gone. None while waiting, when no exchange was under way, and when the
-    // wait was given up.
+    // when the peer has gone. None while waiting, when no exchange was under way, when the
+    // wait was given up, and while the copy plays at its own pace.
     std::optional<std::string> reply;
+    // While the copy plays at its own pace: the partner's records that came whole since the
+    // last poll, in order.
+    std::vector<PositionMessage> records;
 };
 
 // The two-player connection over TCP, which never blocks: whoever runs the frames asks it what
@@ -40,6 +45,11 @@ struct Arrivals {
 // wait for the peer's, which keeps two copies in lockstep. A connect gives up after the connect
 // limit, an exchange after the silence limit; a wait given up stops the copy as A does. Only a
 // server waiting for its client listens, so a third copy's C is refused at once while two play.
+// Two copies of ours play at their own pace instead: each marks its records in the first second
+// of a connection (unless NetSettings::lockstep), and once it has seen the partner's mark its
+// exchanges no longer wait, each poll handing out the partner's records that came whole. A
+// partner that never marks, as any peer that speaks only the plain records, gets exact lockstep
+// and, from the second second on, records without the mark.
 // A listen that fails (a busy port) is said on the error stream, with its reason, once for as
 // long as the player holds S; the attempt itself goes on in every frame. A connect that fails
 // says nothing there and is tried again in the next frame. What it is doing, or what last
@@ -57,6 +67,8 @@ public:
     // How many clients a waiting server holds before its first record; a newcomer beyond that
     // closes the one that has waited longest.
     static constexpr std::size_t CandidateLimit = 8;
+    // How long a copy marks its records after a connection begins.
+    static constexpr std::chrono::seconds MarkTime{1};
 
     explicit Network(const NetSettings& settings = NetSettings{}, std::ostream& errors = std::cerr);
     ~Network();
@@ -66,11 +78,14 @@ public:
     // The frame's key, between waits: may start one.
     void HandleKey(std::int32_t keyInput);
     bool IsConnected() const { return state_ == NetClient || state_ == NetServer; }
-    // Sends the message as it stands and starts the wait for the peer's reply (up to 128 bytes,
-    // as one receive delivers them), which a poll hands out. Once the peer has gone or stayed
-    // silent past the limit, which closes the connection, the reply is empty at once; the state
-    // stays connected until A.
+    // Sends the message as it stands, marked in the connection's first second, and starts the
+    // wait for the peer's reply (up to 128 bytes, as one receive delivers them), which a poll
+    // hands out. Once the peer has gone or stayed silent past the limit, which closes the
+    // connection, the reply is empty at once; the state stays connected until A. At its own
+    // pace, nothing waits: the partner's records come with every poll.
     void Exchange(const std::string& message);
+    // Whether the copy plays at its own pace with its partner.
+    bool AtOwnPace() const { return atOwnPace_; }
     // Goes on with the wait under way, if any, without blocking.
     Arrivals Poll();
     bool Waiting() const { return wait_ != Wait::None; }
@@ -123,6 +138,15 @@ private:
     void EndServe(bool accepted);
 
     Arrivals PollReply();
+    // At its own pace: takes what has come, without waiting.
+    Arrivals PollRecords();
+    // A connection has begun.
+    void Began();
+    // The partner's bytes as the lockstep reads them: also read as a stream of our records,
+    // whose mark takes the copy to its own pace.
+    void Heard(std::string_view bytes);
+    // The partner has gone or was let go: from now on every exchange is empty at once.
+    Arrivals Gone(NetStatus::What what);
     // The exchange's wait is over: its reply, as the last receive left it.
     Arrivals Replied();
 
@@ -139,6 +163,12 @@ private:
     std::unique_ptr<Connection> connection_;
     // What the partner sent before it was the partner: the next receive delivers it.
     std::string unread_;
+    // Everything the partner sends is also read as a stream of our records, so that once its
+    // mark has come the copy goes on from where the stream stands.
+    RecordStream stream_;
+    Clock::time_point began_;  // the connection
+    Clock::time_point heard_;  // the partner's last bytes, at its own pace
+    bool atOwnPace_ = false;
     Wait wait_ = Wait::None;
     Clock::time_point deadline_;  // of a connect or an exchange
     Target target_;

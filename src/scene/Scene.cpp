@@ -76,14 +76,32 @@ void Scene::Update(sf::RenderTarget& target, EventQueue& events, const sf::Float
     if (step_ == Step::Keys && network_.IsConnected()) {
         network_.Exchange(hero_.MakeMessage());
         step_ = Step::Exchange;
-        news = network_.Poll();
+        // At its own pace a poll hands out records: those of the key step's come first.
+        Arrivals exchanged = network_.Poll();
+        exchanged.records.insert(exchanged.records.begin(), news.records.begin(),
+                                 news.records.end());
+        news = std::move(exchanged);
         if (news.waiting) return;
     }
     step_ = Step::NewFrame;
-    // A wait the player gave up stopped the copy, as A does: no record, no companion.
-    if (news.reply) companion_.ApplyMessage(*news.reply, trace_);
+    Apply(news);
     if (std::exchange(shownAsItStood_, false)) target.clear(sf::Color::Black);
     DrawWithStatus(target, viewport);
+}
+
+void Scene::Apply(Arrivals& news) {
+    // A wait the player gave up stopped the copy, as A does: no record, no companion.
+    if (!network_.IsConnected()) return playout_.Clear();
+    playout_.Add(std::move(news.records), Playout::Clock::now());
+    if (news.reply) {
+        // In lockstep nothing waits; at the partner's end its last records come first.
+        for (const PositionMessage& record : playout_.All()) companion_.ApplyRecord(record, trace_);
+        companion_.ApplyMessage(*news.reply, trace_);
+        return;
+    }
+    for (const PositionMessage& record : playout_.Due()) companion_.ApplyRecord(record, trace_);
+    if (const std::optional<sf::Vector2f> place = playout_.Draw())
+        companion_.SetPlace(place->x, place->y);
 }
 
 void Scene::BeginFrame(sf::RenderTarget& target, EventQueue& events,

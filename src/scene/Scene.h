@@ -14,6 +14,7 @@
 #include "scene/EventQueue.h"
 #include "scene/EventReader.h"
 #include "scene/InputSettings.h"
+#include "scene/Playout.h"
 #include "scene/StatusLine.h"
 
 namespace ostrelvale {
@@ -76,6 +77,9 @@ private:
 
     // Steps 1 to 7 of a frame: up to the connection's key.
     void BeginFrame(sf::RenderTarget& target, EventQueue& events, const sf::FloatRect& viewport);
+    // The partner's records at its own pace, and the reply of a lockstep exchange (or the
+    // partner's end), applied to the companion.
+    void Apply(Arrivals& news);
     // The camera as the target's view, in the viewport.
     void Aim(sf::RenderTarget& target, const sf::FloatRect& viewport) const;
     // The status line brought up to what the network says now, then the frame drawn.
@@ -90,6 +94,7 @@ private:
     std::int32_t keyInput_ = 0;
     Console console_;
     Network network_;
+    Playout playout_;
     std::ostream& trace_;
     StatusLine& status_;
     Step step_ = Step::NewFrame;

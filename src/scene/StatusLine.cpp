@@ -21,7 +21,7 @@ using What = NetStatus::What;
 // What the line says of what the connection does, in the order of NetStatus::What; {N} is the
 // Nth argument. A wait's seconds and the key that gives it up follow its own arguments. A port
 // that cannot be listened on is a problem, said in the phrasebook's words.
-constexpr std::array<std::string_view, 10> NetworkTexts = {
+constexpr std::array<std::string_view, 11> NetworkTexts = {
     "",
     "Waiting for the other player on port {0} ({1}) - {2} s - {3} gives up",
     "Connecting to {0} port {1} - {2} s - {3} gives up",
@@ -31,6 +31,7 @@ constexpr std::array<std::string_view, 10> NetworkTexts = {
     "Waiting for the other player's move - {0} s - {1} gives up",
     "The other player left",
     "The other player sent nothing for {0} s; the connection is closed",
+    "Playing at full pace with {0}",
     "",
 };
 static_assert(NetworkTexts.size() == static_cast<std::size_t>(What::CannotListen) + 1,
@@ -91,6 +92,7 @@ std::vector<std::string> StatusLine::ArgumentsOf(const NetStatus& status, Clock:
             return {address, port};
         case What::Connected:
         case What::FoundGame:
+        case What::FullPace:
             return {address};
         case What::PeerSilent:
             return {Seconds(now - status.since)};

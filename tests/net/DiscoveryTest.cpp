@@ -159,7 +159,11 @@ bool Answers(unsigned short port) {
 
 class DiscoveryTest : public ::testing::Test {
 protected:
-    DiscoveryTest() { net_.port = FreePort(); }
+    // In lockstep, so that the records are exactly those sent (FreePaceTest has the rest).
+    DiscoveryTest() {
+        net_.port = FreePort();
+        net_.lockstep = true;
+    }
     NetSettings net_;
 };
 
