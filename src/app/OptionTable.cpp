@@ -61,6 +61,13 @@ constexpr std::array<OptionTable::Option, OptionTable::Count> Table = {{
              "join the other copy from the start, as C does: at HOST,\n"
              "or else at a game found waiting on the local network");
      }},
+    {Id::Lockstep, "--lockstep", "", Value::None, "",
+     [] {
+         return std::string(
+             "wait for the other copy's move in every frame, as a copy\n"
+             "that speaks only the plain records does; without it, two\n"
+             "copies of this game each play at their own pace");
+     }},
     {Id::Pair, "--pair", "", Value::None, "",
      [] {
          return std::string(

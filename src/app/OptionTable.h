@@ -20,6 +20,7 @@ public:
         FullScreen,
         Serve,
         Join,
+        Lockstep,
         Pair,
         Side,
         Help,

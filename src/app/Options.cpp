@@ -141,6 +141,9 @@ Options Options::Parse(int argc, const char* const argv[]) {
             case Id::Join:
                 join = true;
                 break;
+            case Id::Lockstep:
+                options.net_.lockstep = true;
+                break;
             case Id::Pair:
                 options.pair_ = true;
                 break;
@@ -228,6 +231,7 @@ std::string Options::Usage() {
           << "] [" << Spelled(Id::Keys) << "]\n"
           << "                  [" << Spelled(Id::Scale) << "] [" << Spelled(Id::FullScreen)
           << "] [" << Spelled(Id::Serve) << " | " << Spelled(Id::Join) << "]\n"
+          << "                  [" << Spelled(Id::Lockstep) << "]\n"
           << "       " << Command << " " << Spelled(Id::Pair) << " [" << Spelled(Id::Scale) << "]\n"
           << "       " << Command << " " << Spelled(Id::Help) << " | " << Spelled(Id::Version)
           << "\n"

@@ -103,6 +103,8 @@ TEST(Options, CommandLinesSetTheConnectionTheKeysTheScreenAndTheStart) {
          false,
          Right},
         {{"--side=left"}, Action::Play, local, NetworkPort, nullptr, 1, false, {}, false, Left},
+        {{"--lockstep", "--serve"}, Action::Play, local, NetworkPort, nullptr, 1, false, S},
+        {{"--lockstep=yes"}, Action::Refuse, local, NetworkPort, nullptr},
         {{"--help"}, Action::ShowHelp, local, NetworkPort, nullptr},
         {{"--help", "--bogus"}, Action::ShowHelp, local, NetworkPort, nullptr},
         {{"--version"}, Action::ShowVersion, local, NetworkPort, nullptr},
@@ -136,6 +138,7 @@ TEST(Options, CommandLinesSetTheConnectionTheKeysTheScreenAndTheStart) {
         EXPECT_EQ(options.Input().firstKey, c.firstKey) << line;
         EXPECT_EQ(options.Pair(), c.pair) << line;
         EXPECT_EQ(options.Screen().side, c.side) << line;
+        EXPECT_EQ(options.Net().lockstep, line.find("--lockstep") != std::string::npos) << line;
         EXPECT_EQ(options.Complaint(), "") << line;
     }
 }

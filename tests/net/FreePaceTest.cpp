@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "net/Network.h"
 #include "support/FreePort.h"
 #include "support/HeldCalls.h"
+#include "support/Loopback.h"
 
 namespace {
 
@@ -21,6 +25,7 @@ using Clock = std::chrono::steady_clock;
 // of ours writes it; what came of the other side is gathered, record by record.
 struct Side {
     std::vector<int> received;  // the x of every record, in order
+    std::vector<int> records;   // the x of those that came at its own pace
     int frames = 0;
     bool ownPace = false;
 };
@@ -32,7 +37,10 @@ Side PlayFor(Network& network, std::chrono::milliseconds span) {
         network.Exchange(std::to_string(side.frames) + ":0:11");
         ++side.frames;
         const Arrivals news = held::Finish(network);
-        for (const PositionMessage& record : news.records) side.received.push_back(record.x);
+        for (const PositionMessage& record : news.records) {
+            side.received.push_back(record.x);
+            side.records.push_back(record.x);
+        }
         if (news.reply) side.received.push_back(PositionMessage::Parse(*news.reply).x);
         std::this_thread::sleep_for(33ms);
     }
@@ -40,25 +48,224 @@ Side PlayFor(Network& network, std::chrono::milliseconds span) {
     return side;
 }
 
-TEST(FreePace, TwoCopiesOfOursLeaveLockstepAndMissNoRecord) {
-    NetSettings net;
-    net.port = FreePort();
-    Network server(net), client(net);
-    // The server is connected once the client's first record has come.
+// Two copies of ours, each with or without --lockstep: they leave lockstep only when neither
+// keeps to it, and no record is lost either way.
+TEST(FreePace, TwoCopiesOfOursLeaveLockstepUnlessOneKeepsToItAndMissNoRecord) {
+    for (const auto& [serverLockstep, clientLockstep] :
+         {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
+        SCOPED_TRACE(std::string("lockstep: server ") + (serverLockstep ? "yes" : "no") +
+                     ", client " + (clientLockstep ? "yes" : "no"));
+        NetSettings net;
+        net.port = FreePort();
+        NetSettings serverNet = net, clientNet = net;
+        serverNet.lockstep = serverLockstep;
+        clientNet.lockstep = clientLockstep;
+        Network server(serverNet), client(clientNet);
+        // The server is connected once the client's first record has come.
+        auto serverSide = std::async(std::launch::async, [&server] {
+            held::Press(server, KeyS);
+            return PlayFor(server, 2500ms);
+        });
+        for (int frame = 0; frame < 300 && !client.IsConnected(); ++frame)
+            held::Press(client, KeyC);
+        ASSERT_TRUE(client.IsConnected());
+        const Side clientSide = PlayFor(client, 2500ms);
+        const Side fromServer = serverSide.get();
+        const bool ownPace = !serverLockstep && !clientLockstep;
+        EXPECT_EQ(clientSide.ownPace, ownPace);
+        EXPECT_EQ(fromServer.ownPace, ownPace);
+        for (const Side* side : {&clientSide, &fromServer}) {
+            ASSERT_FALSE(side->received.empty());
+            for (std::size_t i = 0; i < side->received.size(); ++i)
+                ASSERT_EQ(side->received[i], static_cast<int>(i)) << "record " << i;
+        }
+    }
+}
+
+// A peer that speaks only the plain records, in lockstep: it sends its record, then reads one
+// receive, frame after frame. Its records carry the mark as the row says.
+struct PlainPeer {
+    enum class Marks { Never, FirstSecond, FromASecondAndAHalf, FirstThree };
+
+    // What it received, one receive a frame, and when.
+    struct Receive {
+        std::string bytes;
+        Clock::duration at;
+    };
+    std::vector<Receive> received;
+    int sent = 0;
+
+    void Play(unsigned short port, Marks marks, std::chrono::milliseconds span) {
+        const int socket = loopback::Connect(port);
+        ASSERT_GE(socket, 0);
+        loopback::NoDelay(socket);
+        const auto start = Clock::now();
+        while (Clock::now() - start < span) {
+            const auto at = Clock::now() - start;
+            const bool marked = (marks == Marks::FirstSecond && at < 1s) ||
+                                (marks == Marks::FromASecondAndAHalf && at >= 1500ms) ||
+                                (marks == Marks::FirstThree && sent < 3);
+            const std::string record = std::to_string(sent) + ":0:11" +
+                                       (marked ? std::string(PositionMessage::FreeMark) : "");
+            ++sent;
+            ASSERT_EQ(send(socket, record.data(), record.size(), MSG_NOSIGNAL),
+                      static_cast<ssize_t>(record.size()));
+            pollfd entry{socket, POLLIN, 0};
+            ASSERT_EQ(poll(&entry, 1, 5000), 1) << "the copy left its peer waiting";
+            char buffer[256];
+            const ssize_t count = recv(socket, buffer, sizeof buffer, 0);
+            ASSERT_GT(count, 0);
+            received.push_back({std::string(buffer, static_cast<std::size_t>(count)), at});
+            std::this_thread::sleep_for(30ms);
+        }
+        close(socket);
+    }
+};
+
+// Our copy against a peer that marks as the row says: it leaves lockstep once it has seen a
+// mark, whenever it comes and whether or not more follow, unless it keeps to lockstep itself.
+// A peer that never marks gets exact lockstep: one record of three fields for each of its own,
+// the mark in the first second at most.
+TEST(FreePace, TheMarkDecidesAndAPlainPeerGetsExactLockstep) {
+    using Marks = PlainPeer::Marks;
+    struct Case {
+        const char* name;
+        Marks marks;
+        bool lockstep;  // our copy's --lockstep
+        bool ownPace;
+    };
+    const Case cases[] = {
+        {"a plain peer", Marks::Never, false, false},
+        {"a peer that marks its first second", Marks::FirstSecond, false, true},
+        {"a mark that comes late", Marks::FromASecondAndAHalf, false, true},
+        {"a peer that drops the mark after three records", Marks::FirstThree, false, true},
+        {"our copy kept to lockstep", Marks::FirstSecond, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetSettings net;
+        net.port = FreePort();
+        net.lockstep = c.lockstep;
+        Network copy(net);
+        PlainPeer peer;
+        auto playing = std::async(std::launch::async,
+                                  [&peer, &net, &c] { peer.Play(net.port, c.marks, 2500ms); });
+        held::Press(copy, KeyS);
+        ASSERT_TRUE(copy.IsConnected());
+        std::vector<int> received;
+        bool ownPace = false;
+        for (int frame = 0; frame < 300 && playing.wait_for(0s) != std::future_status::ready;
+             ++frame) {
+            copy.Exchange(std::to_string(frame) + ":0:53");
+            const Arrivals news = held::Finish(copy);
+            if (news.reply && !news.reply->empty())
+                received.push_back(PositionMessage::Parse(*news.reply).x);
+            for (const PositionMessage& record : news.records) received.push_back(record.x);
+            ownPace = ownPace || copy.AtOwnPace();
+            std::this_thread::sleep_for(33ms);
+        }
+        playing.get();
+        EXPECT_EQ(ownPace, c.ownPace);
+        if (c.ownPace) continue;
+        // Lockstep: one record of ours in each receive, in order, for each of the peer's.
+        ASSERT_FALSE(peer.received.empty());
+        EXPECT_EQ(peer.received.size(), static_cast<std::size_t>(peer.sent));
+        for (std::size_t i = 0; i < peer.received.size(); ++i) {
+            const std::string& bytes = peer.received[i].bytes;
+            const std::string plain = std::to_string(i) + ":0:53";
+            const bool markAllowed = !c.lockstep && peer.received[i].at < 1s + 100ms;
+            EXPECT_TRUE(bytes == plain ||
+                        (markAllowed && bytes == plain + std::string(PositionMessage::FreeMark)))
+                << "receive " << i << ": " << bytes;
+        }
+        for (std::size_t i = 0; i < received.size(); ++i)
+            ASSERT_EQ(received[i], static_cast<int>(i)) << "the peer's record " << i;
+    }
+}
+
+// Passes the bytes of one connection on, both ways, cut and merged at random: pieces of one to
+// a dozen bytes, sent after up to a few milliseconds.
+class CuttingRelay {
+public:
+    CuttingRelay(unsigned short target) : target_(target) {
+        listening_ = loopback::Listen(port, 1);
+        running_ = std::async(std::launch::async, [this] { Run(); });
+    }
+    ~CuttingRelay() {
+        done_ = true;
+        running_.get();
+        close(listening_);
+    }
+    unsigned short port = 0;
+
+private:
+    void Run() {
+        pollfd waiting{listening_, POLLIN, 0};
+        while (!done_ && poll(&waiting, 1, 50) == 0) {
+        }
+        if (done_) return;
+        const int near = accept(listening_, nullptr, nullptr);
+        const int far = loopback::Connect(target_);
+        std::mt19937 random(11);
+        std::string held[2];
+        const int from[2] = {near, far}, to[2] = {far, near};
+        while (!done_) {
+            pollfd entries[2] = {{near, POLLIN, 0}, {far, POLLIN, 0}};
+            poll(entries, 2, 2);
+            for (int lane = 0; lane < 2; ++lane) {
+                if (entries[lane].revents & POLLIN) {
+                    char buffer[512];
+                    const ssize_t count = recv(from[lane], buffer, sizeof buffer, MSG_DONTWAIT);
+                    if (count <= 0) {
+                        done_ = true;
+                        break;
+                    }
+                    held[lane].append(buffer, static_cast<std::size_t>(count));
+                }
+                // Now and then the held bytes wait to be merged with the next ones.
+                if (held[lane].empty() || random() % 3 == 0) continue;
+                const std::size_t piece =
+                    std::min<std::size_t>(held[lane].size(), 1 + random() % 12);
+                send(to[lane], held[lane].data(), piece, MSG_NOSIGNAL);
+                held[lane].erase(0, piece);
+            }
+        }
+        close(near);
+        close(far);
+    }
+
+    unsigned short target_;
+    int listening_ = -1;
+    std::atomic<bool> done_{false};
+    std::future<void> running_;
+};
+
+// Two copies at their own pace through a link that cuts and merges their bytes at random: each
+// gets every record of the other whole, once and in order, so every change of the other hero's
+// state is seen.
+TEST(FreePace, ALinkThatCutsAndMergesLosesNoRecord) {
+    NetSettings serverNet;
+    serverNet.port = FreePort();
+    CuttingRelay relay(serverNet.port);
+    NetSettings clientNet = serverNet;
+    clientNet.port = relay.port;
+    Network server(serverNet), client(clientNet);
     auto serverSide = std::async(std::launch::async, [&server] {
         held::Press(server, KeyS);
-        return PlayFor(server, 2500ms);
+        return PlayFor(server, 3000ms);
     });
     for (int frame = 0; frame < 300 && !client.IsConnected(); ++frame) held::Press(client, KeyC);
     ASSERT_TRUE(client.IsConnected());
-    const Side clientSide = PlayFor(client, 2500ms);
+    const Side clientSide = PlayFor(client, 3000ms);
     const Side fromServer = serverSide.get();
-    EXPECT_TRUE(clientSide.ownPace);
-    EXPECT_TRUE(fromServer.ownPace);
     for (const Side* side : {&clientSide, &fromServer}) {
-        ASSERT_FALSE(side->received.empty());
-        for (std::size_t i = 0; i < side->received.size(); ++i)
-            ASSERT_EQ(side->received[i], static_cast<int>(i)) << "record " << i;
+        EXPECT_TRUE(side->ownPace);
+        // The records at its own pace, after those the lockstep read as they came.
+        ASSERT_FALSE(side->records.empty());
+        for (std::size_t i = 1; i < side->records.size(); ++i)
+            ASSERT_EQ(side->records[i], side->records[i - 1] + 1)
+                << "after " << side->records[i - 1];
+        EXPECT_GE(side->records.back(), 60) << "the last records never came";
     }
 }
 
