@@ -3,7 +3,10 @@
 // after holding it for the delay, in order. Prints "ready" once it listens; once either side
 // closes it still delivers what it holds, then ends; after a minute and a half it ends anyway.
 //
-// Usage: delay_relay LISTEN_PORT TARGET_PORT DELAY_MS
+// With a jitter, each chunk is held for the delay give or take up to the jitter, drawn at
+// random, but never passed on before the chunk ahead of it: TCP keeps its bytes in order.
+//
+// Usage: delay_relay LISTEN_PORT TARGET_PORT DELAY_MS [JITTER_MS]
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -17,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <random>
 #include <string>
 
 #include "support/Loopback.h"
@@ -42,10 +46,13 @@ struct Lane {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s LISTEN_PORT TARGET_PORT DELAY_MS\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s LISTEN_PORT TARGET_PORT DELAY_MS [JITTER_MS]\n", argv[0]);
         return 2;
     }
+    const int jitterMs = argc == 5 ? std::atoi(argv[4]) : 0;
+    std::mt19937 random(1);
+    std::uniform_int_distribution<int> jitter(-jitterMs, jitterMs);
     unsigned short listenPort = static_cast<unsigned short>(std::atoi(argv[1]));
     const unsigned short targetPort = static_cast<unsigned short>(std::atoi(argv[2]));
     const auto delay = std::chrono::milliseconds(std::atoi(argv[3]));
@@ -103,8 +110,10 @@ int main(int argc, char** argv) {
                 closing = true;  // either side closing ends the link
                 break;
             }
-            lanes[i].held.push_back(
-                {Clock::now() + delay, std::string(buffer, static_cast<std::size_t>(count))});
+            Clock::time_point due =
+                Clock::now() + delay + std::chrono::milliseconds(jitter(random));
+            if (!lanes[i].held.empty()) due = std::max(due, lanes[i].held.back().due);
+            lanes[i].held.push_back({due, std::string(buffer, static_cast<std::size_t>(count))});
         }
     }
 }

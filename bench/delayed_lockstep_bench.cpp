@@ -1,7 +1,8 @@
 // Lockstep over a slow link: the frame rate of two connected copies' loops when every record
 // takes a one-way delay to reach the other side, next to the same loops alone and next to the
-// rate lockstep allows. The copies are two Networks on two threads; the link is delay_relay,
-// a process between them that holds each chunk for the delay.
+// rate lockstep allows. The copies are two Networks on two threads, the client one that speaks
+// only the plain records (--lockstep); the link is delay_relay, a process between them that
+// holds each chunk for the delay.
 //
 // What lockstep allows: both copies send their record for frame k at the start of that frame
 // and wait for the other's record for frame k. With the window's frame limit (sleep what is
@@ -30,6 +31,7 @@
 #include <tuple>
 #include <utility>
 
+#include "DelayedLink.h"
 #include "StartLine.h"
 #include "Watchdog.h"
 #include "app/ScreenSettings.h"
@@ -44,6 +46,10 @@ using namespace ostrelvale;
 using namespace std::chrono_literals;
 
 using Clock = std::chrono::steady_clock;
+using delayed_link::FrameLimiter;
+using delayed_link::FreePorts;
+using delayed_link::StartRelay;
+using delayed_link::Work;
 
 constexpr int DelaysMs[] = {0, 5, 10, 20, 30, 40, 60};
 // About what one game frame costs the CPU (frame_bench), half before the exchange (input,
@@ -52,26 +58,6 @@ constexpr auto FrameWork = 2000us;
 constexpr int WarmupFrames = 10;
 constexpr int MeasuredFrames = 90;
 constexpr unsigned WatchdogSeconds = 180;
-
-// The window's frame limit, as the window library does it: sleeps what is left of the frame's
-// time since the last display.
-class FrameLimiter {
-public:
-    void Display() {
-        sf::sleep(sf::seconds(1.f / FrameLimit) - clock_.getElapsedTime());
-        clock_.restart();
-    }
-
-private:
-    sf::Clock clock_;
-};
-
-// Keeps the CPU busy for a while, as a frame's work does.
-void Work(std::chrono::microseconds span) {
-    const Clock::time_point end = Clock::now() + span;
-    while (Clock::now() < end) {
-    }
-}
 
 // The frames of one copy: work, the exchange, work, the display. Returns the frames per second
 // over the frames after the warm-up. A connected copy stops after its last frame, which frees
@@ -106,25 +92,6 @@ void RunBoth(Network* server, Network* client, double& serverRate, double& clien
     other.join();
 }
 
-// Two loopback ports that nothing listens on just now, and that differ.
-std::pair<unsigned short, unsigned short> FreePorts() {
-    int probes[2];
-    unsigned short ports[2] = {0, 0};
-    for (int i = 0; i < 2; ++i) {
-        probes[i] = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (bind(probes[i], reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-            getsockname(probes[i], reinterpret_cast<sockaddr*>(&address), &size) == 0)
-            ports[i] = ntohs(address.sin_port);
-    }
-    close(probes[0]);
-    close(probes[1]);
-    return {ports[0], ports[1]};
-}
-
 // Gives a wait up after a few seconds, so that a link that never comes up ends the run.
 class Deadline : public held::Player {
 public:
@@ -134,46 +101,13 @@ private:
     Clock::time_point end_ = Clock::now() + 10s;
 };
 
-// Starts delay_relay between the two ports and waits until it listens.
-pid_t StartRelay(unsigned short listenPort, unsigned short targetPort, int delayMs) {
-    // Made before the fork: the child of a program with threads may not allocate.
-    const std::string listen = std::to_string(listenPort);
-    const std::string target = std::to_string(targetPort);
-    const std::string delay = std::to_string(delayMs);
-    int ends[2];
-    if (pipe(ends) != 0) return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(ends[1], STDOUT_FILENO);
-        close(ends[0]);
-        close(ends[1]);
-        execl(DELAY_RELAY, "delay_relay", listen.c_str(), target.c_str(), delay.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(ends[1]);
-    char ready[7] = {};
-    std::size_t got = 0;
-    ssize_t count = 1;
-    while (got < 6 && count > 0) {
-        count = read(ends[0], ready + got, 6 - got);
-        if (count > 0) got += static_cast<std::size_t>(count);
-    }
-    close(ends[0]);
-    const bool listening = std::string(ready) == "ready\n";
-    if (!listening && child > 0) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        std::fprintf(stderr, "delayed_lockstep_bench: delay_relay did not start (status %d)\n",
-                     status);
-    }
-    return listening ? child : -1;
-}
-
 // Both loops connected through the relay with the delay; false when the link did not come up.
 bool RunDelayed(int delayMs, double& serverRate, double& clientRate) {
     NetSettings serverSettings, clientSettings;
     std::tie(serverSettings.port, clientSettings.port) = FreePorts();
+    // The client speaks only the plain records: it never marks them and waits for every one, so
+    // the server, a copy of ours, keeps to lockstep with it.
+    clientSettings.lockstep = true;
     Network server(serverSettings), client(clientSettings);
     Deadline serverDeadline, clientDeadline;
     // The client's first record makes it the server's partner: that exchange is part of the link.

@@ -18,7 +18,7 @@ headless_session "$scratch" 3840x2160
 build=$ROOT/build
 cd "$build"
 status=0
-for bench in frame_bench screen_bench sound_bench lockstep_bench delayed_lockstep_bench \
+for bench in frame_bench screen_bench sound_bench lockstep_bench delayed_lockstep_bench free_pace_bench \
     status_bench; do
     [ "$bench" = frame_bench ] || echo
     "$build/bench/$bench" || status=1
