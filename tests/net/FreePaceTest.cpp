@@ -205,7 +205,12 @@ private:
         }
         if (done_) return;
         const int near = accept(listening_, nullptr, nullptr);
-        const int far = loopback::Connect(target_);
+        // The target may not listen yet: it is told to at about the same time.
+        int far = -1;
+        for (int attempt = 0; attempt < 500 && far < 0 && !done_; ++attempt) {
+            far = loopback::Connect(target_);
+            if (far < 0) std::this_thread::sleep_for(10ms);
+        }
         std::mt19937 random(11);
         std::string held[2];
         const int from[2] = {near, far}, to[2] = {far, near};
