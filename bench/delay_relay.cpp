@@ -6,7 +6,10 @@
 // With a jitter, each chunk is held for the delay give or take up to the jitter, drawn at
 // random, but never passed on before the chunk ahead of it: TCP keeps its bytes in order.
 //
-// Usage: delay_relay LISTEN_PORT TARGET_PORT DELAY_MS [JITTER_MS]
+// The target is on loopback too, or at TARGET_ADDRESS, for the end-to-end tests of two
+// computers far apart.
+//
+// Usage: delay_relay LISTEN_PORT TARGET_PORT DELAY_MS [JITTER_MS [TARGET_ADDRESS]]
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -46,11 +49,18 @@ struct Lane {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "usage: %s LISTEN_PORT TARGET_PORT DELAY_MS [JITTER_MS]\n", argv[0]);
+    if (argc < 4 || argc > 6) {
+        std::fprintf(stderr,
+                     "usage: %s LISTEN_PORT TARGET_PORT DELAY_MS [JITTER_MS [TARGET_ADDRESS]]\n",
+                     argv[0]);
         return 2;
     }
-    const int jitterMs = argc == 5 ? std::atoi(argv[4]) : 0;
+    const int jitterMs = argc >= 5 ? std::atoi(argv[4]) : 0;
+    in_addr targetAddress{htonl(INADDR_LOOPBACK)};
+    if (argc == 6 && inet_pton(AF_INET, argv[5], &targetAddress) != 1) {
+        std::fprintf(stderr, "delay_relay: not an IPv4 address: %s\n", argv[5]);
+        return 2;
+    }
     std::mt19937 random(1);
     std::uniform_int_distribution<int> jitter(-jitterMs, jitterMs);
     unsigned short listenPort = static_cast<unsigned short>(std::atoi(argv[1]));
@@ -70,7 +80,7 @@ int main(int argc, char** argv) {
     // The target may not listen yet: it is told to at about the same time as this starts.
     int far = -1;
     for (int attempt = 0; attempt < 500 && far < 0; ++attempt) {
-        far = loopback::Connect(targetPort);
+        far = loopback::Connect(targetPort, targetAddress);
         if (far < 0) usleep(10000);
     }
     if (near < 0 || far < 0) {

@@ -11,10 +11,10 @@
 // The sockets are the caller's to close; -1 says the system refused.
 namespace loopback {
 
-inline sockaddr_in Address(unsigned short port) {
+inline sockaddr_in Address(unsigned short port, in_addr host = {htonl(INADDR_LOOPBACK)}) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_addr = host;
     address.sin_port = htons(port);
     return address;
 }
@@ -39,10 +39,11 @@ inline int Listen(unsigned short& port, int backlog) {
     return listening;
 }
 
-inline int Connect(unsigned short port) {
+// To port on 127.0.0.1, or on the host given.
+inline int Connect(unsigned short port, in_addr host = {htonl(INADDR_LOOPBACK)}) {
     const int calling = socket(AF_INET, SOCK_STREAM, 0);
     if (calling < 0) return -1;
-    const sockaddr_in address = Address(port);
+    const sockaddr_in address = Address(port, host);
     if (connect(calling, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         close(calling);
         return -1;

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Two computers far apart: every chunk between them is held for 150 ms each way by a relay in
+# a's namespace (delay_relay). The two copies agree to play at their own pace, so each hero
+# walks at full pace: in two seconds of a key held it walks at least 0.95 of what it walked
+# alone before they connected. The other window then shows it standing where it stopped.
+. "$(dirname "$0")/lib.sh"
+
+two_computers
+RELAY_PORT=4600
+ROW=640x48+0+216  # the row the heroes start in, across the start screen
+
+# centre DISPLAY WINDOW: the middle, left to right, of what differs from the start screen in
+# ROW of the window's picture: the one hero there.
+centre() {
+    DISPLAY=$1 import -window "$2" "$WORK/row.png" 2>/dev/null || return 1
+    convert "$WORK/row.png[$ROW]" "$start[$ROW]" -compose difference -composite \
+        -threshold 8% -trim -format '%X %w' info: 2>/dev/null |
+        awk '{ x = $1 + 0; if ($2 > 1) print int(x + $2 / 2) }'
+}
+
+# steady_centre VAR DISPLAY WINDOW: centre once two looks a fifth of a second apart agree, into
+# VAR: the hero stands.
+steady_centre() {
+    local _before='' _now=''
+    same() {
+        _now=$(centre "$@")
+        [ -n "$_now" ] && [ "$_now" = "$_before" ] && return 0
+        _before=$_now
+        sleep 0.2
+        return 1
+    }
+    wait_for 10 "a hero standing in the row on $2" same "${@:2}"
+    printf -v "$1" '%s' "$_now"
+}
+
+start_copies_apart "$dir" "--connect 127.0.0.1 --port $RELAY_PORT" ""
+wait_start_screen "$display_a" "$window_a" " on a"
+
+# Alone: a's hero walks right for two seconds.
+steady_centre start_x "$display_a" "$window_a"
+hold "$display_a" Right 2
+steady_centre solo_x "$display_a" "$window_a"
+solo=$((solo_x - start_x))
+[ "$solo" -gt 100 ] || fail "alone, a's hero walked only $solo pixels in two seconds"
+
+# Far apart: b serves, a joins through the relay. Once b shows a's hero where it stands, b's
+# own hero steps down out of the row.
+ip netns exec "$ns_a" "$DELAY_RELAY" "$RELAY_PORT" 4567 150 0 "$net.2" >"$WORK/relay.out" &
+PIDS+=($!)
+wait_for 5 "the relay listening" grep -q ready "$WORK/relay.out"
+tap "$display_b" s
+tap "$display_a" c
+wait_for 15 "a's hero on b" region_covered "$display_b" "$window_b" 80x48+$((solo_x - 40))+216 "$start"
+hold "$display_b" Down 0.5
+wait_for 10 "b's hero out of the row on a" region_is "$display_a" "$window_a" 60x48+290+216 "$start"
+
+# Together: a's hero walks left for two seconds, as far as it walked alone.
+steady_centre before_x "$display_a" "$window_a"
+hold "$display_a" Left 2
+steady_centre after_x "$display_a" "$window_a"
+walked=$((before_x - after_x))
+echo "alone: $solo pixels in two seconds; far apart: $walked"
+[ $((walked * 100)) -ge $((solo * 95)) ] || fail "far apart, a's hero walked $walked of $solo pixels"
+within 10 trace_ends b "12 52 " || fail "b saw: $(cat "$WORK/b.out")"
+
+# b shows a's hero, its companion, standing where a shows it.
+steady_centre seen_x "$display_b" "$window_b"
+echo "a's hero stands at $after_x on a, at $seen_x on b"
+[ "$seen_x" -ge $((after_x - 8)) ] && [ "$seen_x" -le $((after_x + 8)) ] ||
+    fail "b shows a's hero at $seen_x, a at $after_x"
+close_two_copies
+echo PASS
