@@ -7,10 +7,12 @@
 #include "app/Options.h"
 #include "app/PairedCopy.h"
 #include "app/Program.h"
+#include "app/StandardStreams.h"
 #include "common/ProgramLine.h"
 
 int main(int argc, char* argv[]) {
     using ostrelvale::Options;
+    ostrelvale::StandardStreams::Open();
     // Made first and gone last, so that every line on standard error goes through it.
     const ostrelvale::ErrorOutput errors;
     // The command line is read before the display is looked for: help, the version and a
