@@ -133,7 +133,8 @@ void Network::Connect(const Target& target) {
     if (status_.what != NetStatus::What::NoServerYet)
         Tell(NetStatus::What::Connecting, target.address);
     const sf::Socket::Status status = connection_->connect(target.address, target.port);
-    if (status == sf::Socket::Done) return Joined();
+    // One that reached itself counts as refused.
+    if (status == sf::Socket::Done) return connection_->Established() ? Joined() : ConnectFailed();
     if (status != sf::Socket::NotReady) return ConnectFailed();
     wait_ = Wait::Connect;
     deadline_ = Clock::now() + settings_.connectLimit;
@@ -165,7 +166,7 @@ void Network::Joined() {
 void Network::ConnectFailed() {
     // A refused or unanswered connect writes nothing: the client stays alone and tries again in
     // the next frame, which its status tells the player.
-    connection_->disconnect();
+    connection_->Abort();
     status_.what = NetStatus::What::NoServerYet;
     if (target_.found || !settings_.findServer) return;
     if (const std::optional<FoundServer> server = search_.Look(settings_.port))
