@@ -193,43 +193,89 @@ void Network::Serve(std::int32_t keyInput) {
 }
 
 void Network::PollAccept() {
-    TakeArrivals();
-    if (HearCandidates())
+    // Those that came before are heard before any newcomer can take a place of theirs.
+    if (HearCandidates() || TakeArrivals())
         EndServe(true);
     else
         beacon_.Answer();
 }
 
-void Network::TakeArrivals() {
+bool Network::TakeArrivals() {
     for (;;) {
-        auto socket = std::make_unique<Connection>();
-        socket->setBlocking(false);
-        if (listener_.accept(*socket) != sf::Socket::Done) return;
-        if (candidates_.size() == CandidateLimit) candidates_.erase(candidates_.begin());
-        candidates_.push_back({std::move(socket), {}});
+        Candidate newcomer{std::make_unique<Connection>(), {}, Clock::now()};
+        newcomer.socket->setBlocking(false);
+        if (listener_.accept(*newcomer.socket) != sf::Socket::Done) return false;
+        switch (Hear(newcomer)) {
+            case Hearing::Partner:
+                BecomePartner(newcomer);
+                return true;
+            case Hearing::Maybe:
+                Admit(std::move(newcomer));
+                break;
+            case Hearing::NoPartner:
+                break;
+        }
     }
 }
 
 bool Network::HearCandidates() {
     for (auto candidate = candidates_.begin(); candidate != candidates_.end();) {
-        char buffer[ReceiveLimit];
-        std::size_t count = 0;
-        const sf::Socket::Status status =
-            candidate->socket->receive(buffer, ReceiveLimit - candidate->heard.size(), count);
-        if (status == sf::Socket::Done) candidate->heard.append(buffer, count);
-        // One that sent a record and left before the server looked is gone all the same.
-        if (PositionMessage::HoldsRecord(candidate->heard) && !candidate->socket->PeerHasLeft()) {
-            connection_ = std::move(candidate->socket);
-            unread_ = std::move(candidate->heard);
-            return true;
+        switch (Hear(*candidate)) {
+            case Hearing::Partner:
+                BecomePartner(*candidate);
+                return true;
+            case Hearing::Maybe:
+                ++candidate;
+                break;
+            case Hearing::NoPartner:
+                candidate = candidates_.erase(candidate);
+                break;
         }
-        // A live copy's first record is far shorter than a receive can hold.
-        const bool noPartner = (status != sf::Socket::Done && status != sf::Socket::NotReady) ||
-                               candidate->heard.size() == ReceiveLimit ||
-                               PositionMessage::HoldsRecord(candidate->heard);
-        candidate = noPartner ? candidates_.erase(candidate) : candidate + 1;
     }
     return false;
+}
+
+Network::Hearing Network::Hear(Candidate& candidate) {
+    char buffer[ReceiveLimit];
+    std::size_t count = 0;
+    const sf::Socket::Status status =
+        candidate.socket->receive(buffer, ReceiveLimit - candidate.heard.size(), count);
+    if (status == sf::Socket::Done) candidate.heard.append(buffer, count);
+    // One that sent a record and left before the server looked is gone all the same.
+    if (PositionMessage::HoldsRecord(candidate.heard) && !candidate.socket->PeerHasLeft())
+        return Hearing::Partner;
+    // A live copy's first bytes begin a record (one whose missing rest is appended holds
+    // one), and its first record is far shorter than a receive can hold.
+    const bool beginsRecord = PositionMessage::HoldsRecord(candidate.heard + "0:0:0") &&
+                              !PositionMessage::HoldsRecord(candidate.heard) &&
+                              candidate.heard.size() < ReceiveLimit;
+    const bool gone = status != sf::Socket::Done && status != sf::Socket::NotReady;
+    return !gone && (candidate.heard.empty() || beginsRecord) ? Hearing::Maybe : Hearing::NoPartner;
+}
+
+void Network::Admit(Candidate newcomer) {
+    if (candidates_.size() < CandidateLimit) {
+        candidates_.push_back(std::move(newcomer));
+        return;
+    }
+    // The candidates are in the order they came: the first found has waited longest.
+    const auto pastGrace = [&newcomer](bool silent) {
+        return [&newcomer, silent](const Candidate& candidate) {
+            return newcomer.admitted - candidate.admitted >= CandidateGrace &&
+                   candidate.heard.empty() == silent;
+        };
+    };
+    auto place = std::find_if(candidates_.begin(), candidates_.end(), pastGrace(true));
+    if (place == candidates_.end() && !newcomer.heard.empty())
+        place = std::find_if(candidates_.begin(), candidates_.end(), pastGrace(false));
+    if (place == candidates_.end()) return;  // the newcomer is closed
+    candidates_.erase(place);
+    candidates_.push_back(std::move(newcomer));
+}
+
+void Network::BecomePartner(Candidate& candidate) {
+    connection_ = std::move(candidate.socket);
+    unread_ = std::move(candidate.heard);
 }
 
 void Network::EndServe(bool accepted) {

@@ -48,15 +48,18 @@ struct Arrivals {
 // may find its server (NetSettings::findServer) looks for one on the local networks for as long
 // as nothing answers at its address.
 // A client is a partner only once it has sent a record: while the server waits it holds every
-// client that came, up to a few, and the first to send a record becomes the partner; the others
-// are closed. One that leaves, stays silent or sends something else (a port scanner, a service
-// probe) never keeps a live client out.
+// client that came and may yet send one, up to a few, and the first to send a record becomes
+// the partner; the others are closed. One that leaves, stays silent or sends something else (a port
+// scanner, a service probe) never keeps a live client out.
 class Network {
 public:
     static constexpr std::size_t ReceiveLimit = 128;
-    // How many clients a waiting server holds before its first record; a newcomer beyond that
-    // closes the one that has waited longest.
+    // How many clients a waiting server holds before their first record. A newcomer beyond that
+    // takes the place of the one that has waited longest of those that have had their grace and
+    // sent nothing (or of those that have begun a record, when it has begun one too); with none
+    // such it is closed at once.
     static constexpr std::size_t CandidateLimit = 8;
+    static constexpr std::chrono::seconds CandidateGrace{1};
 
     explicit Network(const NetSettings& settings = NetSettings{}, std::ostream& errors = std::cerr);
     ~Network();
@@ -102,7 +105,10 @@ private:
     struct Candidate {
         std::unique_ptr<Connection> socket;
         std::string heard;
+        Clock::time_point admitted;
     };
+    // What a candidate's bytes so far make of it.
+    enum class Hearing { Partner, Maybe, NoPartner };
 
     // Connects to the server address, or else to a server found on the local network.
     void Join();
@@ -115,10 +121,18 @@ private:
     // for it, for a failure's report.
     void Serve(std::int32_t keyInput);
     void PollAccept();
-    void TakeArrivals();
-    // Reads what the candidates have sent; true once one has sent a record, which then is the
-    // connection, its bytes the reply of the first exchange.
+    // Accepts the clients that have come, reading what each has sent before it is admitted or
+    // closed; true once one has sent a record, which then is the connection (BecomePartner).
+    bool TakeArrivals();
+    // Reads what the candidates have sent, closing those that are no partner; true once one has
+    // sent a record, which then is the connection.
     bool HearCandidates();
+    // Reads what has arrived from one.
+    static Hearing Hear(Candidate& candidate);
+    // Holds a newcomer that may yet be the partner, or closes it when there is no room.
+    void Admit(Candidate newcomer);
+    // The candidate's socket is the connection, its bytes the reply of the first exchange.
+    void BecomePartner(Candidate& candidate);
     // Stops listening and answering, with the partner or without.
     void EndServe(bool accepted);
 
