@@ -211,8 +211,10 @@ Options Options::Parse(int argc, const char* const argv[]) {
             return Refused("cannot resolve host '" + Shown(*host) + "'");
         options.net_.serverAddress = address;
     }
-    // With no address named, C also looks for a game waiting on the local network.
-    options.net_.findServer = !host;
+    // Only a copy started to play on the network looks for a game there, or answers those
+    // that look; with an address named, C asks nobody.
+    options.net_.findServer = join && !host;
+    options.net_.answerQueries = serve;
     return options;
 }
 
@@ -227,7 +229,8 @@ std::string Options::Usage() {
     usage << "Usage: " << Command << " [" << Spelled(Id::Connect) << "] [" << Spelled(Id::Port)
           << "] [" << Spelled(Id::Keys) << "]\n"
           << "                  [" << Spelled(Id::Scale) << "] [" << Spelled(Id::FullScreen)
-          << "] [" << Spelled(Id::Serve) << " | " << Spelled(Id::Join) << "]\n"
+          << "] [" << Spelled(Id::Side) << "] [" << Spelled(Id::Serve) << " | " << Spelled(Id::Join)
+          << "]\n"
           << "       " << Command << " " << Spelled(Id::Pair) << " [" << Spelled(Id::Scale) << "]\n"
           << "       " << Command << " " << Spelled(Id::Help) << " | " << Spelled(Id::Version)
           << "\n"
@@ -251,7 +254,8 @@ std::string Options::Usage() {
     key(GameKeys::Walk.name,
         std::string(GameKeys::Walk.does) + " (with " + Name(Id::Keys) + ", the keys of its set)");
     key(GameKeys::Serve.name, GameKeys::Serve.does);
-    key(GameKeys::Join.name, std::string(GameKeys::Join.does) + "; with no");
+    key(GameKeys::Join.name,
+        std::string(GameKeys::Join.does) + "; with " + Name(Id::Join) + " and no");
     key("", Name(Id::Connect) + ", also look for it on the local network");
     key(GameKeys::Stop.name, GameKeys::Stop.does);
     key(GameKeys::FullScreen.name, GameKeys::FullScreen.does);

@@ -12,9 +12,12 @@ struct NetSettings {
     sf::IpAddress serverAddress = sf::IpAddress::LocalHost;
     unsigned short port = NetworkPort;
     // Whether C, while nothing answers at the server address, looks for a waiting copy on the
-    // local networks and joins the first that answers. The command line asks for it when it
-    // names no address.
+    // local networks and joins the first that answers. The command line asks for it with --join
+    // when it names no address: a plain copy's C never joins a stranger's game.
     bool findServer = false;
+    // Whether S, while it waits, answers copies that look for a game on the local networks. The
+    // command line asks for it with --serve: a plain copy's S is found by nobody.
+    bool answerQueries = false;
     // A server that does not answer a connect within this is taken as absent for this try.
     std::chrono::milliseconds connectLimit{3000};
     // A connected peer silent this long is taken as gone. Well above the longest frame a live

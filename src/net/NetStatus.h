@@ -13,6 +13,7 @@ struct NetStatus {
         Serving,       // waiting for a client on port
         Connecting,    // to address, port
         NoServerYet,   // nobody answered at address, port; tried again while C stays the key
+        Searching,     // the same, and the copy looks for a game on the local network meanwhile
         Connected,     // to address
         FoundGame,     // connected to address, which answered on the local network
         AwaitingPeer,  // waiting for the peer's record
@@ -36,7 +37,7 @@ struct NetStatus {
     // Something that lasts while the connection waits on it.
     bool IsWait() const {
         return what == What::Serving || what == What::Connecting || what == What::NoServerYet ||
-               what == What::AwaitingPeer;
+               what == What::Searching || what == What::AwaitingPeer;
     }
 };
 

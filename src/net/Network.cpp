@@ -88,7 +88,7 @@ void Network::GiveUp() {
         case Wait::Connect:
             wait_ = Wait::None;
             connection_->disconnect();
-            status_.what = NetStatus::What::NoServerYet;
+            status_.what = Unanswered();
             break;
         case Wait::Reply:
             wait_ = Wait::None;
@@ -130,8 +130,7 @@ void Network::Join() {
 void Network::Connect(const Target& target) {
     target_ = target;
     // The tries of one held C count their seconds from the first.
-    if (status_.what != NetStatus::What::NoServerYet)
-        Tell(NetStatus::What::Connecting, target.address);
+    if (status_.what != Unanswered()) Tell(NetStatus::What::Connecting, target.address);
     const sf::Socket::Status status = connection_->connect(target.address, target.port);
     // One that reached itself counts as refused.
     if (status == sf::Socket::Done) return connection_->Established() ? Joined() : ConnectFailed();
@@ -167,7 +166,7 @@ void Network::ConnectFailed() {
     // A refused or unanswered connect writes nothing: the client stays alone and tries again in
     // the next frame, which its status tells the player.
     connection_->Abort();
-    status_.what = NetStatus::What::NoServerYet;
+    status_.what = Unanswered();
     if (target_.found || !settings_.findServer) return;
     if (const std::optional<FoundServer> server = search_.Look(settings_.port))
         Connect(Target{server->address, server->port, true});
@@ -187,8 +186,8 @@ void Network::Serve(std::int32_t keyInput) {
         return;
     }
     Tell(NetStatus::What::Serving);
-    // Found only while it waits, like its listener.
-    beacon_.Open(settings_.port);
+    // Found only while it waits, like its listener, and only when asked to be.
+    if (settings_.answerQueries) beacon_.Open(settings_.port);
     wait_ = Wait::Accept;
 }
 
@@ -343,6 +342,10 @@ void Network::Stop() {
     found_ = sf::IpAddress::None;
     connection_->disconnect();
     Tell(NetStatus::What::Stopped);
+}
+
+NetStatus::What Network::Unanswered() const {
+    return settings_.findServer ? NetStatus::What::Searching : NetStatus::What::NoServerYet;
 }
 
 void Network::Tell(NetStatus::What what, sf::IpAddress address, int error) {

@@ -44,9 +44,10 @@ struct Arrivals {
 // long as the player holds S; the attempt itself goes on in every frame. A connect that fails
 // says nothing there and is tried again in the next frame. What it is doing, or what last
 // happened to it, is its status, for the window to say.
-// While a server waits it also answers discovery queries at its port number; a client that
-// may find its server (NetSettings::findServer) looks for one on the local networks for as long
-// as nothing answers at its address.
+// While a server that may be found (NetSettings::answerQueries) waits, it also answers
+// discovery queries at its port number; a client that may find its server
+// (NetSettings::findServer) looks for one on the local networks for as long as nothing answers
+// at its address.
 // A client is a partner only once it has sent a record: while the server waits it holds every
 // client that came and may yet send one, up to a few, and the first to send a record becomes
 // the partner; the others are closed. One that leaves, stays silent or sends something else (a port
@@ -141,6 +142,8 @@ private:
     Arrivals Replied();
 
     void Stop();
+    // What a client says while nobody answers at its address.
+    NetStatus::What Unanswered() const;
     void Tell(NetStatus::What what, sf::IpAddress address = sf::IpAddress::None, int error = 0);
 
     NetSettings settings_;

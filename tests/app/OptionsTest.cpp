@@ -127,8 +127,12 @@ TEST(Options, CommandLinesSetTheConnectionTheKeysTheScreenAndTheStart) {
         EXPECT_EQ(options.What(), c.action) << line;
         if (c.action != Action::Play) continue;
         EXPECT_EQ(options.Net().serverAddress, c.server) << line;
-        // C looks for a game on the local network only when no address is named.
-        EXPECT_EQ(options.Net().findServer, line.find("--connect") == std::string::npos) << line;
+        // C looks for a game on the local network only with --join and no address named, and
+        // only --serve answers those that look.
+        EXPECT_EQ(options.Net().findServer, line.find("--join") != std::string::npos &&
+                                                line.find("--connect") == std::string::npos)
+            << line;
+        EXPECT_EQ(options.Net().answerQueries, line.find("--serve") != std::string::npos) << line;
         EXPECT_EQ(options.Net().port, c.port) << line;
         EXPECT_EQ(options.Input().walkKeys, c.keys ? WalkKeys::Named(c.keys) : nullptr) << line;
         EXPECT_EQ(options.Screen().scale, c.scale) << line;
