@@ -70,6 +70,12 @@ public:
     // The frame's key, between waits: may start one.
     void HandleKey(std::int32_t keyInput);
     bool IsConnected() const { return state_ == NetClient || state_ == NetServer; }
+    // Whether, connected, it knows the partner has gone: it left or stayed silent past the
+    // limit. The state stays connected until A, with nobody there.
+    bool PartnerGone() const {
+        return IsConnected() && (status_.what == NetStatus::What::PeerLeft ||
+                                 status_.what == NetStatus::What::PeerSilent);
+    }
     // Sends the message as it stands and starts the wait for the peer's reply (up to 128 bytes,
     // as one receive delivers them), which a poll hands out. Once the peer has gone or stayed
     // silent past the limit, which closes the connection, the reply is empty at once; the state
