@@ -39,7 +39,7 @@ std::vector<std::string> PairedCopy::Arguments(unsigned short port, const Screen
 }
 
 unsigned short PairedCopy::Start(unsigned short fallbackPort, const ScreenSettings& screen,
-                                 std::ostream& errors) {
+                                 std::ostream& errors, int errorOutput) {
     const unsigned short free = FreeLoopbackPort();
     const unsigned short port = free != 0 ? free : fallbackPort;
     std::vector<std::string> arguments = Arguments(port, screen);
@@ -57,9 +57,13 @@ unsigned short PairedCopy::Start(unsigned short fallbackPort, const ScreenSettin
     sigaddset(&defaults, SIGCHLD);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (errorOutput >= 0) posix_spawn_file_actions_adddup2(&actions, errorOutput, STDERR_FILENO);
     pid_t child = 0;
     const int failure =
-        posix_spawn(&child, "/proc/self/exe", nullptr, &attributes, argv.data(), environ);
+        posix_spawn(&child, "/proc/self/exe", &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (failure != 0)
         ProgramLine::Write(errors,

@@ -16,9 +16,10 @@ class PairedCopy {
 public:
     // Starts it and returns the port the two meet on, which this copy is to serve on; with no
     // free port to be had, the fallback. A copy that cannot be started is said on errors, and
-    // this one plays on alone.
+    // this one plays on alone. Its standard error is errorOutput, the one this copy was started
+    // with (this copy's own is read by ErrorOutput's thread, which ends with this copy).
     static unsigned short Start(unsigned short fallbackPort, const ScreenSettings& screen,
-                                std::ostream& errors);
+                                std::ostream& errors, int errorOutput);
     // Its command line, the program's name first, for a copy to meet this one on the port.
     static std::vector<std::string> Arguments(unsigned short port, const ScreenSettings& screen);
 

@@ -43,7 +43,8 @@ int main(int argc, char* argv[]) {
     }
     ostrelvale::NetSettings net = options.Net();
     if (options.Pair())
-        net.port = ostrelvale::PairedCopy::Start(net.port, options.Screen(), std::cerr);
+        net.port =
+            ostrelvale::PairedCopy::Start(net.port, options.Screen(), std::cerr, errors.Original());
     ostrelvale::Program program(net, options.Input(), options.Screen());
     probe.reset();  // the window has its own connection now
     program.Run();

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "common/PositionMessage.h"
+
 namespace ostrelvale {
 
 namespace {
@@ -31,7 +33,11 @@ const Phrase& PhraseOf(Problem problem) {
 }  // namespace
 
 std::string Phrasebook::ErrorLine(Problem problem, const std::vector<std::string>& arguments) {
-    return Fill(PhraseOf(problem).errorLine, arguments);
+    // The arguments come from outside (a path, a device's words): escaped as a peer's bytes
+    // are, they can neither forge a line nor send the terminal a control sequence.
+    std::vector<std::string> shown;
+    for (const std::string& argument : arguments) shown.push_back(EscapeUnprintable(argument));
+    return Fill(PhraseOf(problem).errorLine, shown);
 }
 
 std::string Phrasebook::StatusText(Problem problem, const std::vector<std::string>& arguments) {

@@ -23,6 +23,7 @@ public:
     // What a song that cannot be played means, said at the end of its line.
     static constexpr std::string_view WithoutMusic = "the game plays without music";
 
+    // The line for standard error, its arguments with their unprintable bytes escaped.
     static std::string ErrorLine(Problem problem, const std::vector<std::string>& arguments = {});
     static std::string StatusText(Problem problem, const std::vector<std::string>& arguments = {});
     // The format with its places filled; a place with no argument is left empty.
