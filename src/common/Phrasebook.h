@@ -12,6 +12,7 @@ enum class Problem {
     CannotLoad,    // the file (a path on standard error, a name on the line), the reason
     CannotListen,  // the port, the reason
     NoFullScreen,  // nothing
+    CannotAnswer,  // the UDP port that discovery queries come to, the reason
 };
 
 // Each problem's words, in one entry: the line on standard error (after the program's name) and

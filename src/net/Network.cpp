@@ -72,8 +72,12 @@ Arrivals Network::Poll() {
         case Wait::Connect:
             PollConnect();
             break;
-        case Wait::Reply:
-            return PollReply();
+        case Wait::Reply: {
+            if (probation_ && Clock::now() >= *probation_) return LeaveFound();
+            Arrivals news = PollReply();
+            if (news.reply && !news.reply->empty()) probation_.reset();
+            return news;
+        }
     }
     return Arrivals{Waiting(), std::nullopt};
 }
@@ -129,8 +133,13 @@ void Network::Join() {
 
 void Network::Connect(const Target& target) {
     target_ = target;
-    // The tries of one held C count their seconds from the first.
-    if (status_.what != Unanswered()) Tell(NetStatus::What::Connecting, target.address);
+    if (target.found) {
+        Tell(NetStatus::What::Joining, target.address);
+        status_.port = target.port;
+    } else if (status_.what != Unanswered()) {
+        // The tries of one held C count their seconds from the first.
+        Tell(NetStatus::What::Connecting, target.address);
+    }
     const sf::Socket::Status status = connection_->connect(target.address, target.port);
     // One that reached itself counts as refused.
     if (status == sf::Socket::Done) return connection_->Established() ? Joined() : ConnectFailed();
@@ -157,9 +166,23 @@ void Network::Joined() {
     if (target_.found) {
         found_ = target_.address;
         Tell(NetStatus::What::FoundGame, found_);
+        probation_ = Clock::now() + FoundLimit;
     }
     search_.Stop();
     state_ = NetClient;
+}
+
+Arrivals Network::LeaveFound() {
+    shunned_.push_back(FoundServer{found_, target_.port});
+    probation_.reset();
+    wait_ = Wait::None;
+    state_ = NetStopped;
+    found_ = sf::IpAddress::None;
+    connection_->Abort();
+    status_ = NetStatus{Unanswered(), settings_.port, settings_.serverAddress, 0, Clock::now()};
+    // The search goes on at once, as C asked.
+    Join();
+    return Arrivals{Waiting(), std::nullopt};
 }
 
 void Network::ConnectFailed() {
@@ -167,9 +190,16 @@ void Network::ConnectFailed() {
     // the next frame, which its status tells the player.
     connection_->Abort();
     status_.what = Unanswered();
+    status_.address = settings_.serverAddress;
+    status_.port = settings_.port;
     if (target_.found || !settings_.findServer) return;
-    if (const std::optional<FoundServer> server = search_.Look(settings_.port))
-        Connect(Target{server->address, server->port, true});
+    const auto left = [this](const FoundServer& server) {
+        return std::any_of(shunned_.begin(), shunned_.end(), [&server](const FoundServer& one) {
+            return one.address == server.address && one.port == server.port;
+        });
+    };
+    while (const std::optional<FoundServer> server = search_.Look(settings_.port))
+        if (!left(*server)) return Connect(Target{server->address, server->port, true});
 }
 
 void Network::Serve(std::int32_t keyInput) {
@@ -187,7 +217,10 @@ void Network::Serve(std::int32_t keyInput) {
     }
     Tell(NetStatus::What::Serving);
     // Found only while it waits, like its listener, and only when asked to be.
-    if (settings_.answerQueries) beacon_.Open(settings_.port);
+    if (settings_.answerQueries && !beacon_.Open(settings_.port))
+        failures_.Fail(keyInput, ProgramLine::Of(Phrasebook::ErrorLine(
+                                     Problem::CannotAnswer, {std::to_string(settings_.port),
+                                                             std::strerror(beacon_.Error())})));
     wait_ = Wait::Accept;
 }
 

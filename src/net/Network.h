@@ -61,6 +61,9 @@ public:
     // such it is closed at once.
     static constexpr std::size_t CandidateLimit = 8;
     static constexpr std::chrono::seconds CandidateGrace{1};
+    // A server found on the local network that sends no record within this is no game: it is
+    // left, and the search goes on without it for the rest of the run.
+    static constexpr std::chrono::seconds FoundLimit{3};
 
     explicit Network(const NetSettings& settings = NetSettings{}, std::ostream& errors = std::cerr);
     ~Network();
@@ -122,6 +125,8 @@ private:
     void Connect(const Target& target);
     void PollConnect();
     void Joined();
+    // Leaves the found server that sent no record in time, and joins again.
+    Arrivals LeaveFound();
     void ConnectFailed();
 
     // Listens, and waits for the first client to send a record; keyInput is the key that asked
@@ -169,6 +174,9 @@ private:
     DiscoveryBeacon beacon_;
     DiscoverySearch search_;
     sf::IpAddress found_ = sf::IpAddress::None;
+    // Until when the found server has to send its first record.
+    std::optional<Clock::time_point> probation_;
+    std::vector<FoundServer> shunned_;  // left for sending nothing
     NetStatus status_;
     NetStatus connected_;  // what the status goes back to once the peer's record has come
 };

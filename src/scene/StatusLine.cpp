@@ -21,10 +21,11 @@ using What = NetStatus::What;
 // What the line says of what the connection does, in the order of NetStatus::What; {N} is the
 // Nth argument. A wait's seconds and the key that gives it up follow its own arguments. A port
 // that cannot be listened on is a problem, said in the phrasebook's words.
-constexpr std::array<std::string_view, 11> NetworkTexts = {
+constexpr std::array<std::string_view, 12> NetworkTexts = {
     "",
     "Waiting for the other player on port {0} ({1}) - {2} s - {3} gives up",
     "Connecting to {0} port {1} - {2} s - {3} gives up",
+    "Joining the game at {0} port {1} - {2} s - {3} gives up",
     "No server at {0} port {1} yet, trying again - {2} s - {3} gives up",
     "No server at {0} port {1} yet, looking on the local network - {2} s - {3} gives up",
     "Connected to {0}",
@@ -88,6 +89,7 @@ std::vector<std::string> StatusLine::ArgumentsOf(const NetStatus& status, Clock:
         case What::Serving:
             return {port, WhereToConnect(LocalAddresses())};
         case What::Connecting:
+        case What::Joining:
         case What::NoServerYet:
         case What::Searching:
             return {address, port};
