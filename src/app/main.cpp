@@ -1,14 +1,17 @@
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "app/DisplayProbe.h"
 #include "app/ErrorOutput.h"
+#include "app/OptionTable.h"
 #include "app/Options.h"
 #include "app/PairedCopy.h"
 #include "app/Program.h"
 #include "app/StandardStreams.h"
 #include "common/ProgramLine.h"
+#include "common/ViewSize.h"
 
 int main(int argc, char* argv[]) {
     using ostrelvale::Options;
@@ -42,9 +45,23 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     ostrelvale::NetSettings net = options.Net();
-    if (options.Pair())
-        net.port =
-            ostrelvale::PairedCopy::Start(net.port, options.Screen(), std::cerr, errors.Original());
+    if (options.Pair()) {
+        // Two windows side by side, or none: one over the other would hide a player's hero.
+        const sf::Vector2u screen = probe->ScreenSize();
+        const unsigned scale = options.Screen().scale;
+        if (screen.x > 0 && (2 * scale * ostrelvale::ViewWidth > screen.x ||
+                             scale * ostrelvale::ViewHeight > screen.y)) {
+            using Id = ostrelvale::OptionTable::Id;
+            ostrelvale::ProgramLine::Write(
+                std::cerr, "option " + ostrelvale::OptionTable::Name(Id::Pair) +
+                               ": two windows at " + ostrelvale::OptionTable::Name(Id::Scale) +
+                               " " + std::to_string(scale) + " do not fit side by side on the " +
+                               std::to_string(screen.x) + " x " + std::to_string(screen.y) +
+                               " screen");
+            return 2;
+        }
+        ostrelvale::PairedCopy::Start(net, options.Screen(), std::cerr, errors.Original());
+    }
     ostrelvale::Program program(net, options.Input(), options.Screen());
     probe.reset();  // the window has its own connection now
     program.Run();

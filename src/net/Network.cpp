@@ -30,6 +30,7 @@ Network::Network(const NetSettings& settings, std::ostream& errors)
       failures_(errors),
       state_(NetStopped),
       connection_(std::make_unique<Connection>()) {
+    if (settings.listening >= 0) listener_.Adopt(settings.listening);
     // Every wait is the frame loop's: no socket call may block it.
     listener_.setBlocking(false);
     connection_->setBlocking(false);
@@ -207,7 +208,7 @@ void Network::Serve(std::int32_t keyInput) {
     unread_.clear();
     // Only a server waiting for its client listens: a third copy's C is then refused at once
     // instead of waiting in the backlog for a record that never comes.
-    if (listener_.Listen(settings_.port) != sf::Socket::Done) {
+    if (listener_.Listen(settings_.port, settings_.listenAddress) != sf::Socket::Done) {
         failures_.Fail(keyInput, ProgramLine::Of(Phrasebook::ErrorLine(
                                      Problem::CannotListen, {std::to_string(settings_.port),
                                                              std::strerror(listener_.Error())})));

@@ -149,6 +149,10 @@ row 2 err "option --pair cannot be given with --keys" --pair --keys ijkl
 row 2 err "option --pair cannot be given with --keys" --keys arrows --pair
 row 2 err "option --pair cannot be given with --serve" --pair --serve
 row 2 err "option --pair cannot be given with --join" --join --pair
+row 2 err "option --pair cannot be given with --port" --pair --port 5000
+row 2 err "option --pair cannot be given with --connect" --connect 10.0.0.1 --pair
+row 2 err "option --pair cannot be given with --side" --pair --side right
+row 2 err "option --pair cannot be given with --fullscreen" --pair --fullscreen
 row 2 err "unknown option '--serve=yes'" --serve=yes
 row 2 err "unexpected argument 'now'" --join now
 row 2 err "side 'up' is neither left nor right" --side up
