@@ -11,6 +11,7 @@
 #include "common/ViewSize.h"
 #include "net/LocalNetworks.h"
 #include "resources/ResourceFiles.h"
+#include "resources/ResourceGuard.h"
 
 namespace ostrelvale {
 
@@ -54,10 +55,11 @@ StatusLine::StatusLine() {
 }
 
 void StatusLine::LoadFont(ResourceStore& resources) {
-    const std::string* file = resources.Quietly(FontFile);
+    const std::string* file = resources.Bytes(FontFile);
     if (!file) return;
     font_ = sf::Font();  // lets go of any bytes an earlier font was read from
-    font_.loadFromMemory(file->data(), file->size());
+    if (!font_.loadFromMemory(file->data(), file->size()))
+        resources.Refuse(FontFile, ResourceGuard::LibraryFailed);
     // The line as it stood is laid out anew in the font.
     const std::string line = std::move(line_);
     line_.clear();
@@ -72,9 +74,13 @@ std::string StatusLine::Words(What what, const std::vector<std::string>& argumen
 
 std::string StatusLine::WhereToConnect(const std::vector<sf::IpAddress>& addresses) {
     if (addresses.empty()) return "this computer only";
+    // A few fit the line; the rest are counted, so that the line stays readable.
+    constexpr std::size_t Shown = 2;
     std::string where;
-    for (const sf::IpAddress& address : addresses)
-        where += (where.empty() ? "" : ", ") + address.toString();
+    for (std::size_t i = 0; i < std::min(Shown, addresses.size()); ++i)
+        where += (where.empty() ? "" : ", ") + addresses[i].toString();
+    if (addresses.size() > Shown)
+        where += " and " + std::to_string(addresses.size() - Shown) + " more";
     return where;
 }
 

@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,12 @@ TEST(StatusLine, WordsFillTheirPlacesAndNameWhereToConnect) {
     EXPECT_EQ(
         StatusLine::WhereToConnect({sf::IpAddress(10, 213, 5, 1), sf::IpAddress(192, 168, 1, 20)}),
         "10.213.5.1, 192.168.1.20");
+    // Beyond two, the rest are counted: 242 addresses still give a line that fits.
+    std::vector<sf::IpAddress> many;
+    for (std::uint8_t host = 1; host <= 242; ++host) many.emplace_back(10, 0, 0, host);
+    EXPECT_EQ(StatusLine::WhereToConnect(many), "10.0.0.1, 10.0.0.2 and 240 more");
+    many.resize(3);
+    EXPECT_EQ(StatusLine::WhereToConnect(many), "10.0.0.1, 10.0.0.2 and 1 more");
     for (const sf::IpAddress& address : LocalAddresses())
         EXPECT_NE(address, sf::IpAddress::LocalHost) << "loopback is for this computer only";
 }
