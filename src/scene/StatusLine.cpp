@@ -166,7 +166,8 @@ void StatusLine::Show(const std::string& line) {
 }
 
 void StatusLine::Draw(sf::RenderTarget& target, const sf::FloatRect& viewport) const {
-    if (line_.empty()) return;
+    // Without a font a band would only hide the picture's bottom: standard error said why.
+    if (line_.empty() || font_.getInfo().family.empty()) return;
     const sf::View camera = target.getView();
     sf::View picture(
         sf::FloatRect(0.f, 0.f, static_cast<float>(ViewWidth), static_cast<float>(ViewHeight)));

@@ -201,6 +201,27 @@ TEST(StatusLine, DrawsItsBandAtTheBottomOfThePictureWhereverThePictureLands) {
     }
 }
 
+// Without a font the line cannot be read: nothing is drawn, rather than a blank band over the
+// bottom of the picture (standard error has said why at start-up).
+TEST(StatusLine, WithoutAFontNothingIsDrawn) {
+    TestWindow();
+    StatusLine status;
+    status.Follow(Status(What::PeerLeft), Start);
+    status.Update(Start);
+    ASSERT_EQ(status.Line(), "The other player left");
+    const sf::Color ground(120, 140, 160);
+    sf::RenderTexture frame;
+    ASSERT_TRUE(frame.create(640, 480));
+    frame.clear(ground);
+    status.Draw(frame, sf::FloatRect(0.f, 0.f, 1.f, 1.f));
+    frame.display();
+    const sf::Image shot = frame.getTexture().copyToImage();
+    unsigned changed = 0;
+    for (unsigned y = 0; y < 480; ++y)
+        for (unsigned x = 0; x < 640; ++x) changed += shot.getPixel(x, y) != ground;
+    EXPECT_EQ(changed, 0u);
+}
+
 TEST(StatusLine, ALineTooLongForTheBandIsNarrowedToFit) {
     TestWindow();
     StatusLine status;
