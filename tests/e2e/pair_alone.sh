@@ -40,6 +40,10 @@ two_windows() { [ "$(DISPLAY=$display_a xdotool search --name '^Ostrelvale$' | w
 wait_for 20 "two windows" two_windows
 walk_and_stand "$display_a" l p 11 51 "the second hero"
 ! grep -q joined "$WORK/intruder.log" || fail "the host on the network joined the pair"
-first=$(DISPLAY=$display_a xdotool search --pid "$GAME_PID_p" --name '^Ostrelvale$' | head -n 1)
+# The first copy's window is the one on the left half.
+for id in $(DISPLAY=$display_a xdotool search --name '^Ostrelvale$'); do
+    x=$(DISPLAY=$display_a xdotool getwindowgeometry --shell "$id" | sed -n 's/^X=//p')
+    [ "$x" -ge 800 ] || first=$id
+done
 close_window "$display_a" "$first" "$GAME_PID_p"
 echo PASS
