@@ -35,6 +35,7 @@ bool GameFlow::PhaseGoesOn() const {
 void GameFlow::StartScene(const Level& level, bool console) {
     scene_.reset();  // its connection ends before the next Scene begins
     scene_ = std::make_unique<Scene>(images_, trace_, status_, net_, input_);
+    net_.listening = -1;  // a socket listening already is the first Scene's, closed with it
     scene_->LoadLevel(window_, images_, level.id);
     if (console) scene_->EnableConsole(images_, resources_);
     level_ = &level;

@@ -54,12 +54,18 @@ constexpr std::array<OptionTable::Option, OptionTable::Count> Table = {{
              "screen while playing");
      }},
     {Id::Serve, "--serve", "", Value::None, "",
-     [] { return std::string("wait for the other copy from the start, as S does"); }},
+     [] {
+         return std::string(
+             "wait for the other copy from the start, as S does, and\n"
+             "whenever S waits answer copies looking for a game on the\n"
+             "local network");
+     }},
     {Id::Join, "--join", "", Value::None, "",
      [] {
          return std::string(
              "join the other copy from the start, as C does: at HOST,\n"
-             "or else at a game found waiting on the local network");
+             "or else, whenever C waits, at a game found waiting on the\n"
+             "local network");
      }},
     {Id::Lockstep, "--lockstep", "", Value::None, "",
      [] {

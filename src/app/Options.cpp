@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "app/OptionTable.h"
 #include "app/Version.h"
@@ -104,7 +105,7 @@ Options Options::Refused(const std::string& problem) {
 Options Options::Parse(int argc, const char* const argv[]) {
     Options options;
     std::optional<std::string> host;
-    bool serve = false, join = false, keys = false;
+    bool serve = false, join = false, keys = false, portGiven = false, sideGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         // An option that takes a value may be given it after '=', as in "--port=80".
@@ -148,6 +149,7 @@ Options Options::Parse(int argc, const char* const argv[]) {
                 options.pair_ = true;
                 break;
             case Id::Side:
+                sideGiven = true;
                 if (value != "left" && value != "right")
                     return Refused("side '" + value + "' is neither left nor right");
                 options.screen_.side =
@@ -166,6 +168,7 @@ Options Options::Parse(int argc, const char* const argv[]) {
                     return Refused("port '" + Shown(value) +
                                    "' is not a whole number from 1 to 65535");
                 options.net_.port = static_cast<unsigned short>(*port);
+                portGiven = true;
                 break;
             }
             case Id::Scale: {
@@ -187,11 +190,22 @@ Options Options::Parse(int argc, const char* const argv[]) {
     if (serve && join)
         return Refused("options " + Name(Id::Serve) + " and " + Name(Id::Join) +
                        " cannot be given together");
-    if (options.pair_ && (keys || serve || join))
-        return Refused("option " + Name(Id::Pair) + " cannot be given with " +
-                       Name(keys    ? Id::Keys
-                            : serve ? Id::Serve
-                                    : Id::Join));
+    // --pair chooses these itself: the keys, the roles, a free port of the loopback address,
+    // both windows side by side; given, they would not do what they say.
+    if (options.pair_) {
+        const std::pair<bool, Id> chosen[] = {
+            {keys, Id::Keys},
+            {serve, Id::Serve},
+            {join, Id::Join},
+            {portGiven, Id::Port},
+            {host.has_value(), Id::Connect},
+            {sideGiven, Id::Side},
+            {options.screen_.fullScreen, Id::FullScreen},
+        };
+        for (const auto& [given, id] : chosen)
+            if (given)
+                return Refused("option " + Name(Id::Pair) + " cannot be given with " + Name(id));
+    }
     if (serve || join)
         options.input_.firstKey =
             LibraryKeys::KeyOf((serve ? GameKeys::Serve : GameKeys::Join).code);
@@ -214,8 +228,10 @@ Options Options::Parse(int argc, const char* const argv[]) {
             return Refused("cannot resolve host '" + Shown(*host) + "'");
         options.net_.serverAddress = address;
     }
-    // With no address named, C also looks for a game waiting on the local network.
-    options.net_.findServer = !host;
+    // Only a copy started to play on the network looks for a game there, or answers those
+    // that look; with an address named, C asks nobody.
+    options.net_.findServer = join && !host;
+    options.net_.answerQueries = serve;
     return options;
 }
 
@@ -230,7 +246,8 @@ std::string Options::Usage() {
     usage << "Usage: " << Command << " [" << Spelled(Id::Connect) << "] [" << Spelled(Id::Port)
           << "] [" << Spelled(Id::Keys) << "]\n"
           << "                  [" << Spelled(Id::Scale) << "] [" << Spelled(Id::FullScreen)
-          << "] [" << Spelled(Id::Serve) << " | " << Spelled(Id::Join) << "]\n"
+          << "] [" << Spelled(Id::Side) << "] [" << Spelled(Id::Serve) << " | " << Spelled(Id::Join)
+          << "]\n"
           << "                  [" << Spelled(Id::Lockstep) << "]\n"
           << "       " << Command << " " << Spelled(Id::Pair) << " [" << Spelled(Id::Scale) << "]\n"
           << "       " << Command << " " << Spelled(Id::Help) << " | " << Spelled(Id::Version)
@@ -255,7 +272,8 @@ std::string Options::Usage() {
     key(GameKeys::Walk.name,
         std::string(GameKeys::Walk.does) + " (with " + Name(Id::Keys) + ", the keys of its set)");
     key(GameKeys::Serve.name, GameKeys::Serve.does);
-    key(GameKeys::Join.name, std::string(GameKeys::Join.does) + "; with no");
+    key(GameKeys::Join.name,
+        std::string(GameKeys::Join.does) + "; with " + Name(Id::Join) + " and no");
     key("", Name(Id::Connect) + ", also look for it on the local network");
     key(GameKeys::Stop.name, GameKeys::Stop.does);
     key(GameKeys::FullScreen.name, GameKeys::FullScreen.does);

@@ -7,12 +7,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstring>
 
 #include "app/OptionTable.h"
 #include "common/BuildSettings.h"
 #include "common/GameKeys.h"
 #include "common/ProgramLine.h"
+#include "net/Listener.h"
 
 extern char** environ;
 
@@ -38,11 +40,17 @@ std::vector<std::string> PairedCopy::Arguments(unsigned short port, const Screen
     return arguments;
 }
 
-unsigned short PairedCopy::Start(unsigned short fallbackPort, const ScreenSettings& screen,
-                                 std::ostream& errors) {
-    const unsigned short free = FreeLoopbackPort();
-    const unsigned short port = free != 0 ? free : fallbackPort;
-    std::vector<std::string> arguments = Arguments(port, screen);
+void PairedCopy::Start(NetSettings& net, const ScreenSettings& screen, std::ostream& errors,
+                       int errorOutput) {
+    net.listenAddress = sf::IpAddress::LocalHost;
+    net.listening = ListenOnLoopback();
+    if (net.listening >= 0) {
+        sockaddr_in address{};
+        socklen_t size = sizeof address;
+        ::getsockname(net.listening, reinterpret_cast<sockaddr*>(&address), &size);
+        net.port = ntohs(address.sin_port);
+    }
+    std::vector<std::string> arguments = Arguments(net.port, screen);
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -57,28 +65,39 @@ unsigned short PairedCopy::Start(unsigned short fallbackPort, const ScreenSettin
     sigaddset(&defaults, SIGCHLD);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (errorOutput >= 0) posix_spawn_file_actions_adddup2(&actions, errorOutput, STDERR_FILENO);
+    // Started by its own path, so that the system names it as this one (`ps` shows
+    // "ostrelvale", not "exe"); by the link when the binary is gone from its path.
+    char path[PATH_MAX] = {};
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    const bool named = length > 0 && ::access(path, X_OK) == 0;
     pid_t child = 0;
-    const int failure =
-        posix_spawn(&child, "/proc/self/exe", nullptr, &attributes, argv.data(), environ);
+    const int failure = posix_spawn(&child, named ? path : "/proc/self/exe", &actions, &attributes,
+                                    argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (failure != 0)
         ProgramLine::Write(errors,
                            std::string("cannot start the second copy: ") + std::strerror(failure));
-    return port;
 }
 
-unsigned short PairedCopy::FreeLoopbackPort() {
-    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+int PairedCopy::ListenOnLoopback() {
+    // Closed on exec: the second copy is a client, and must not keep this copy's port.
+    const int listening = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listening < 0) return -1;
+    const int yes = 1;
+    ::setsockopt(listening, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    unsigned short port = 0;
-    if (probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-        port = ntohs(address.sin_port);
-    if (probe >= 0) ::close(probe);
-    return port;
+    if (::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listening, Listener::Backlog) != 0) {
+        ::close(listening);
+        return -1;
+    }
+    return listening;
 }
 
 }  // namespace ostrelvale

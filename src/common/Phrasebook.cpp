@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "common/PositionMessage.h"
+
 namespace ostrelvale {
 
 namespace {
@@ -15,15 +17,17 @@ struct Phrase {
 const Phrase& PhraseOf(Problem problem) {
     static const std::string withoutMusic(Phrasebook::WithoutMusic);
     // In the order of Problem.
-    static const std::array<Phrase, 4> phrases = {{
+    static const std::array<Phrase, 5> phrases = {{
         {"{0}; " + withoutMusic, "No sound device: " + withoutMusic},
         {"cannot load {0}: {1}", "Cannot load {0}: {1}"},
         {"cannot listen on port {0}: {1}", "Cannot listen on port {0}: {1}"},
         {"full screen is not available on this display; the game stays in its window",
          "Full screen is not available on this display"},
+        {"cannot answer copies looking for a game on UDP port {0}: {1}",
+         "Cannot answer on UDP port {0}: {1}"},
     }};
     static_assert(
-        std::tuple_size_v<decltype(phrases)> == static_cast<std::size_t>(Problem::NoFullScreen) + 1,
+        std::tuple_size_v<decltype(phrases)> == static_cast<std::size_t>(Problem::CannotAnswer) + 1,
         "one phrase for every problem");
     return phrases[static_cast<std::size_t>(problem)];
 }
@@ -31,7 +35,11 @@ const Phrase& PhraseOf(Problem problem) {
 }  // namespace
 
 std::string Phrasebook::ErrorLine(Problem problem, const std::vector<std::string>& arguments) {
-    return Fill(PhraseOf(problem).errorLine, arguments);
+    // The arguments come from outside (a path, a device's words): escaped as a peer's bytes
+    // are, they can neither forge a line nor send the terminal a control sequence.
+    std::vector<std::string> shown;
+    for (const std::string& argument : arguments) shown.push_back(EscapeUnprintable(argument));
+    return Fill(PhraseOf(problem).errorLine, shown);
 }
 
 std::string Phrasebook::StatusText(Problem problem, const std::vector<std::string>& arguments) {

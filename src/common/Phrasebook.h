@@ -12,6 +12,7 @@ enum class Problem {
     CannotLoad,    // the file (a path on standard error, a name on the line), the reason
     CannotListen,  // the port, the reason
     NoFullScreen,  // nothing
+    CannotAnswer,  // the UDP port that discovery queries come to, the reason
 };
 
 // Each problem's words, in one entry: the line on standard error (after the program's name) and
@@ -23,6 +24,7 @@ public:
     // What a song that cannot be played means, said at the end of its line.
     static constexpr std::string_view WithoutMusic = "the game plays without music";
 
+    // The line for standard error, its arguments with their unprintable bytes escaped.
     static std::string ErrorLine(Problem problem, const std::vector<std::string>& arguments = {});
     static std::string StatusText(Problem problem, const std::vector<std::string>& arguments = {});
     // The format with its places filled; a place with no argument is left empty.

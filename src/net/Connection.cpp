@@ -1,5 +1,6 @@
 #include "net/Connection.h"
 
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -12,6 +13,23 @@ int Connection::Error() const {
     socklen_t size = sizeof error;
     if (::getsockopt(getHandle(), SOL_SOCKET, SO_ERROR, &error, &size) != 0) return errno;
     return error;
+}
+
+void Connection::Abort() {
+    const linger now{1, 0};
+    ::setsockopt(getHandle(), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    disconnect();
+}
+
+bool Connection::ToItself() const {
+    sockaddr_in own{};
+    sockaddr_in peer{};
+    socklen_t ownSize = sizeof own;
+    socklen_t peerSize = sizeof peer;
+    if (::getsockname(getHandle(), reinterpret_cast<sockaddr*>(&own), &ownSize) != 0 ||
+        ::getpeername(getHandle(), reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0)
+        return false;
+    return own.sin_port == peer.sin_port && own.sin_addr.s_addr == peer.sin_addr.s_addr;
 }
 
 bool Connection::PeerHasLeft() const {

@@ -8,7 +8,7 @@
 
 namespace ostrelvale {
 
-sf::Socket::Status Listener::Listen(unsigned short port) {
+sf::Socket::Status Listener::Listen(unsigned short port, const sf::IpAddress& local) {
     if (getLocalPort() == port) return sf::Socket::Done;  // already listening there
 
     close();
@@ -20,7 +20,7 @@ sf::Socket::Status Listener::Listen(unsigned short port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_addr.s_addr = htonl(local.toInteger());
     if (::bind(handle, reinterpret_cast<const sockaddr*>(&address), sizeof address) == -1 ||
         ::listen(handle, Backlog) == -1) {
         error_ = errno;

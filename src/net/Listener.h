@@ -14,9 +14,11 @@ public:
     // client's connect from being dropped and tried again a second later.
     static constexpr int Backlog = 32;
 
-    // Listens on every local address; a listener already listening on the port goes on. On
+    // Listens on the local address; a listener already listening on the port goes on. On
     // failure the listener is closed and Error() says why; nothing is written.
-    sf::Socket::Status Listen(unsigned short port);
+    sf::Socket::Status Listen(unsigned short port, const sf::IpAddress& address);
+    // Takes a socket that already listens as its own.
+    void Adopt(sf::SocketHandle listening) { create(listening); }
     // The system's error number of the last listen that failed.
     int Error() const { return error_; }
     // For the connection's own waits.

@@ -11,10 +11,19 @@ constexpr unsigned short NetworkPort = 4567;
 struct NetSettings {
     sf::IpAddress serverAddress = sf::IpAddress::LocalHost;
     unsigned short port = NetworkPort;
+    // Where S listens: every local address, or only the loopback one for the copies of --pair.
+    sf::IpAddress listenAddress = sf::IpAddress::Any;
+    // A socket already listening at listenAddress and port, which the first S serves on: --pair
+    // listens before it starts the second copy, so that no other program takes the port
+    // meanwhile. -1 when there is none.
+    int listening = -1;
     // Whether C, while nothing answers at the server address, looks for a waiting copy on the
-    // local networks and joins the first that answers. The command line asks for it when it
-    // names no address.
+    // local networks and joins the first that answers. The command line asks for it with --join
+    // when it names no address: a plain copy's C never joins a stranger's game.
     bool findServer = false;
+    // Whether S, while it waits, answers copies that look for a game on the local networks. The
+    // command line asks for it with --serve: a plain copy's S is found by nobody.
+    bool answerQueries = false;
     // A server that does not answer a connect within this is taken as absent for this try.
     std::chrono::milliseconds connectLimit{3000};
     // A connected peer silent this long is taken as gone. Well above the longest frame a live

@@ -12,7 +12,9 @@ struct NetStatus {
         Stopped,       // nothing to say
         Serving,       // waiting for a client on port
         Connecting,    // to address, port
+        Joining,       // connecting to address, port, which answered on the local network
         NoServerYet,   // nobody answered at address, port; tried again while C stays the key
+        Searching,     // the same, and the copy looks for a game on the local network meanwhile
         Connected,     // to address
         FoundGame,     // connected to address, which answered on the local network
         AwaitingPeer,  // waiting for the peer's record
@@ -36,8 +38,8 @@ struct NetStatus {
     }
     // Something that lasts while the connection waits on it.
     bool IsWait() const {
-        return what == What::Serving || what == What::Connecting || what == What::NoServerYet ||
-               what == What::AwaitingPeer;
+        return what == What::Serving || what == What::Connecting || what == What::Joining ||
+               what == What::NoServerYet || what == What::Searching || what == What::AwaitingPeer;
     }
 };
 

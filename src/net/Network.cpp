@@ -30,6 +30,7 @@ Network::Network(const NetSettings& settings, std::ostream& errors)
       failures_(errors),
       state_(NetStopped),
       connection_(std::make_unique<Connection>()) {
+    if (settings.listening >= 0) listener_.Adopt(settings.listening);
     // Every wait is the frame loop's: no socket call may block it.
     listener_.setBlocking(false);
     connection_->setBlocking(false);
@@ -73,8 +74,12 @@ Arrivals Network::Poll() {
         case Wait::Connect:
             PollConnect();
             break;
-        case Wait::Reply:
-            return PollReply();
+        case Wait::Reply: {
+            if (probation_ && Clock::now() >= *probation_) return LeaveFound();
+            Arrivals news = PollReply();
+            if (news.reply && !news.reply->empty()) probation_.reset();
+            return news;
+        }
     }
     return Arrivals{Waiting(), std::nullopt, {}};
 }
@@ -89,7 +94,7 @@ void Network::GiveUp() {
         case Wait::Connect:
             wait_ = Wait::None;
             connection_->disconnect();
-            status_.what = NetStatus::What::NoServerYet;
+            status_.what = Unanswered();
             break;
         case Wait::Reply:
             wait_ = Wait::None;
@@ -130,11 +135,16 @@ void Network::Join() {
 
 void Network::Connect(const Target& target) {
     target_ = target;
-    // The tries of one held C count their seconds from the first.
-    if (status_.what != NetStatus::What::NoServerYet)
+    if (target.found) {
+        Tell(NetStatus::What::Joining, target.address);
+        status_.port = target.port;
+    } else if (status_.what != Unanswered()) {
+        // The tries of one held C count their seconds from the first.
         Tell(NetStatus::What::Connecting, target.address);
+    }
     const sf::Socket::Status status = connection_->connect(target.address, target.port);
-    if (status == sf::Socket::Done) return Joined();
+    // One that reached itself counts as refused.
+    if (status == sf::Socket::Done) return connection_->Established() ? Joined() : ConnectFailed();
     if (status != sf::Socket::NotReady) return ConnectFailed();
     wait_ = Wait::Connect;
     deadline_ = Clock::now() + settings_.connectLimit;
@@ -158,20 +168,41 @@ void Network::Joined() {
     if (target_.found) {
         found_ = target_.address;
         Tell(NetStatus::What::FoundGame, found_);
+        probation_ = Clock::now() + FoundLimit;
     }
     search_.Stop();
     state_ = NetClient;
     Began();
 }
 
+Arrivals Network::LeaveFound() {
+    shunned_.push_back(FoundServer{found_, target_.port});
+    probation_.reset();
+    wait_ = Wait::None;
+    state_ = NetStopped;
+    found_ = sf::IpAddress::None;
+    connection_->Abort();
+    status_ = NetStatus{Unanswered(), settings_.port, settings_.serverAddress, 0, Clock::now()};
+    // The search goes on at once, as C asked.
+    Join();
+    return Arrivals{Waiting(), std::nullopt, {}};
+}
+
 void Network::ConnectFailed() {
     // A refused or unanswered connect writes nothing: the client stays alone and tries again in
     // the next frame, which its status tells the player.
-    connection_->disconnect();
-    status_.what = NetStatus::What::NoServerYet;
+    connection_->Abort();
+    status_.what = Unanswered();
+    status_.address = settings_.serverAddress;
+    status_.port = settings_.port;
     if (target_.found || !settings_.findServer) return;
-    if (const std::optional<FoundServer> server = search_.Look(settings_.port))
-        Connect(Target{server->address, server->port, true});
+    const auto left = [this](const FoundServer& server) {
+        return std::any_of(shunned_.begin(), shunned_.end(), [&server](const FoundServer& one) {
+            return one.address == server.address && one.port == server.port;
+        });
+    };
+    while (const std::optional<FoundServer> server = search_.Look(settings_.port))
+        if (!left(*server)) return Connect(Target{server->address, server->port, true});
 }
 
 void Network::Serve(std::int32_t keyInput) {
@@ -179,7 +210,7 @@ void Network::Serve(std::int32_t keyInput) {
     unread_.clear();
     // Only a server waiting for its client listens: a third copy's C is then refused at once
     // instead of waiting in the backlog for a record that never comes.
-    if (listener_.Listen(settings_.port) != sf::Socket::Done) {
+    if (listener_.Listen(settings_.port, settings_.listenAddress) != sf::Socket::Done) {
         failures_.Fail(keyInput, ProgramLine::Of(Phrasebook::ErrorLine(
                                      Problem::CannotListen, {std::to_string(settings_.port),
                                                              std::strerror(listener_.Error())})));
@@ -188,49 +219,98 @@ void Network::Serve(std::int32_t keyInput) {
         return;
     }
     Tell(NetStatus::What::Serving);
-    // Found only while it waits, like its listener.
-    beacon_.Open(settings_.port);
+    // Found only while it waits, like its listener, and only when asked to be.
+    if (settings_.answerQueries && !beacon_.Open(settings_.port))
+        failures_.Fail(keyInput, ProgramLine::Of(Phrasebook::ErrorLine(
+                                     Problem::CannotAnswer, {std::to_string(settings_.port),
+                                                             std::strerror(beacon_.Error())})));
     wait_ = Wait::Accept;
 }
 
 void Network::PollAccept() {
-    TakeArrivals();
-    if (HearCandidates())
+    // Those that came before are heard before any newcomer can take a place of theirs.
+    if (HearCandidates() || TakeArrivals())
         EndServe(true);
     else
         beacon_.Answer();
 }
 
-void Network::TakeArrivals() {
+bool Network::TakeArrivals() {
     for (;;) {
-        auto socket = std::make_unique<Connection>();
-        socket->setBlocking(false);
-        if (listener_.accept(*socket) != sf::Socket::Done) return;
-        if (candidates_.size() == CandidateLimit) candidates_.erase(candidates_.begin());
-        candidates_.push_back({std::move(socket), {}});
+        Candidate newcomer{std::make_unique<Connection>(), {}, Clock::now()};
+        newcomer.socket->setBlocking(false);
+        if (listener_.accept(*newcomer.socket) != sf::Socket::Done) return false;
+        switch (Hear(newcomer)) {
+            case Hearing::Partner:
+                BecomePartner(newcomer);
+                return true;
+            case Hearing::Maybe:
+                Admit(std::move(newcomer));
+                break;
+            case Hearing::NoPartner:
+                break;
+        }
     }
 }
 
 bool Network::HearCandidates() {
     for (auto candidate = candidates_.begin(); candidate != candidates_.end();) {
-        char buffer[ReceiveLimit];
-        std::size_t count = 0;
-        const sf::Socket::Status status =
-            candidate->socket->receive(buffer, ReceiveLimit - candidate->heard.size(), count);
-        if (status == sf::Socket::Done) candidate->heard.append(buffer, count);
-        // One that sent a record and left before the server looked is gone all the same.
-        if (PositionMessage::HoldsRecord(candidate->heard) && !candidate->socket->PeerHasLeft()) {
-            connection_ = std::move(candidate->socket);
-            unread_ = std::move(candidate->heard);
-            return true;
+        switch (Hear(*candidate)) {
+            case Hearing::Partner:
+                BecomePartner(*candidate);
+                return true;
+            case Hearing::Maybe:
+                ++candidate;
+                break;
+            case Hearing::NoPartner:
+                candidate = candidates_.erase(candidate);
+                break;
         }
-        // A live copy's first record is far shorter than a receive can hold.
-        const bool noPartner = (status != sf::Socket::Done && status != sf::Socket::NotReady) ||
-                               candidate->heard.size() == ReceiveLimit ||
-                               PositionMessage::HoldsRecord(candidate->heard);
-        candidate = noPartner ? candidates_.erase(candidate) : candidate + 1;
     }
     return false;
+}
+
+Network::Hearing Network::Hear(Candidate& candidate) {
+    char buffer[ReceiveLimit];
+    std::size_t count = 0;
+    const sf::Socket::Status status =
+        candidate.socket->receive(buffer, ReceiveLimit - candidate.heard.size(), count);
+    if (status == sf::Socket::Done) candidate.heard.append(buffer, count);
+    // One that sent a record and left before the server looked is gone all the same.
+    if (PositionMessage::HoldsRecord(candidate.heard) && !candidate.socket->PeerHasLeft())
+        return Hearing::Partner;
+    // A live copy's first bytes begin a record (one whose missing rest is appended holds
+    // one), and its first record is far shorter than a receive can hold.
+    const bool beginsRecord = PositionMessage::HoldsRecord(candidate.heard + "0:0:0") &&
+                              !PositionMessage::HoldsRecord(candidate.heard) &&
+                              candidate.heard.size() < ReceiveLimit;
+    const bool gone = status != sf::Socket::Done && status != sf::Socket::NotReady;
+    return !gone && (candidate.heard.empty() || beginsRecord) ? Hearing::Maybe : Hearing::NoPartner;
+}
+
+void Network::Admit(Candidate newcomer) {
+    if (candidates_.size() < CandidateLimit) {
+        candidates_.push_back(std::move(newcomer));
+        return;
+    }
+    // The candidates are in the order they came: the first found has waited longest.
+    const auto pastGrace = [&newcomer](bool silent) {
+        return [&newcomer, silent](const Candidate& candidate) {
+            return newcomer.admitted - candidate.admitted >= CandidateGrace &&
+                   candidate.heard.empty() == silent;
+        };
+    };
+    auto place = std::find_if(candidates_.begin(), candidates_.end(), pastGrace(true));
+    if (place == candidates_.end() && !newcomer.heard.empty())
+        place = std::find_if(candidates_.begin(), candidates_.end(), pastGrace(false));
+    if (place == candidates_.end()) return;  // the newcomer is closed
+    candidates_.erase(place);
+    candidates_.push_back(std::move(newcomer));
+}
+
+void Network::BecomePartner(Candidate& candidate) {
+    connection_ = std::move(candidate.socket);
+    unread_ = std::move(candidate.heard);
 }
 
 void Network::EndServe(bool accepted) {
@@ -352,6 +432,10 @@ void Network::Stop() {
     found_ = sf::IpAddress::None;
     connection_->disconnect();
     Tell(NetStatus::What::Stopped);
+}
+
+NetStatus::What Network::Unanswered() const {
+    return settings_.findServer ? NetStatus::What::Searching : NetStatus::What::NoServerYet;
 }
 
 void Network::Tell(NetStatus::What what, sf::IpAddress address, int error) {

@@ -54,19 +54,26 @@ struct Arrivals {
 // long as the player holds S; the attempt itself goes on in every frame. A connect that fails
 // says nothing there and is tried again in the next frame. What it is doing, or what last
 // happened to it, is its status, for the window to say.
-// While a server waits it also answers discovery queries at its port number; a client that
-// may find its server (NetSettings::findServer) looks for one on the local networks for as long
-// as nothing answers at its address.
+// While a server that may be found (NetSettings::answerQueries) waits, it also answers
+// discovery queries at its port number; a client that may find its server
+// (NetSettings::findServer) looks for one on the local networks for as long as nothing answers
+// at its address.
 // A client is a partner only once it has sent a record: while the server waits it holds every
-// client that came, up to a few, and the first to send a record becomes the partner; the others
-// are closed. One that leaves, stays silent or sends something else (a port scanner, a service
-// probe) never keeps a live client out.
+// client that came and may yet send one, up to a few, and the first to send a record becomes
+// the partner; the others are closed. One that leaves, stays silent or sends something else (a port
+// scanner, a service probe) never keeps a live client out.
 class Network {
 public:
     static constexpr std::size_t ReceiveLimit = 128;
-    // How many clients a waiting server holds before its first record; a newcomer beyond that
-    // closes the one that has waited longest.
+    // How many clients a waiting server holds before their first record. A newcomer beyond that
+    // takes the place of the one that has waited longest of those that have had their grace and
+    // sent nothing (or of those that have begun a record, when it has begun one too); with none
+    // such it is closed at once.
     static constexpr std::size_t CandidateLimit = 8;
+    static constexpr std::chrono::seconds CandidateGrace{1};
+    // A server found on the local network that sends no record within this is no game: it is
+    // left, and the search goes on without it for the rest of the run.
+    static constexpr std::chrono::seconds FoundLimit{3};
     // How long a copy marks its records after a connection begins.
     static constexpr std::chrono::seconds MarkTime{1};
 
@@ -78,6 +85,12 @@ public:
     // The frame's key, between waits: may start one.
     void HandleKey(std::int32_t keyInput);
     bool IsConnected() const { return state_ == NetClient || state_ == NetServer; }
+    // Whether, connected, it knows the partner has gone: it left or stayed silent past the
+    // limit. The state stays connected until A, with nobody there.
+    bool PartnerGone() const {
+        return IsConnected() && (status_.what == NetStatus::What::PeerLeft ||
+                                 status_.what == NetStatus::What::PeerSilent);
+    }
     // Sends the message as it stands, marked in the connection's first second, and starts the
     // wait for the peer's reply (up to 128 bytes, as one receive delivers them), which a poll
     // hands out. Once the peer has gone or stayed silent past the limit, which closes the
@@ -117,23 +130,36 @@ private:
     struct Candidate {
         std::unique_ptr<Connection> socket;
         std::string heard;
+        Clock::time_point admitted;
     };
+    // What a candidate's bytes so far make of it.
+    enum class Hearing { Partner, Maybe, NoPartner };
 
     // Connects to the server address, or else to a server found on the local network.
     void Join();
     void Connect(const Target& target);
     void PollConnect();
     void Joined();
+    // Leaves the found server that sent no record in time, and joins again.
+    Arrivals LeaveFound();
     void ConnectFailed();
 
     // Listens, and waits for the first client to send a record; keyInput is the key that asked
     // for it, for a failure's report.
     void Serve(std::int32_t keyInput);
     void PollAccept();
-    void TakeArrivals();
-    // Reads what the candidates have sent; true once one has sent a record, which then is the
-    // connection, its bytes the reply of the first exchange.
+    // Accepts the clients that have come, reading what each has sent before it is admitted or
+    // closed; true once one has sent a record, which then is the connection (BecomePartner).
+    bool TakeArrivals();
+    // Reads what the candidates have sent, closing those that are no partner; true once one has
+    // sent a record, which then is the connection.
     bool HearCandidates();
+    // Reads what has arrived from one.
+    static Hearing Hear(Candidate& candidate);
+    // Holds a newcomer that may yet be the partner, or closes it when there is no room.
+    void Admit(Candidate newcomer);
+    // The candidate's socket is the connection, its bytes the reply of the first exchange.
+    void BecomePartner(Candidate& candidate);
     // Stops listening and answering, with the partner or without.
     void EndServe(bool accepted);
 
@@ -151,6 +177,8 @@ private:
     Arrivals Replied();
 
     void Stop();
+    // What a client says while nobody answers at its address.
+    NetStatus::What Unanswered() const;
     void Tell(NetStatus::What what, sf::IpAddress address = sf::IpAddress::None, int error = 0);
 
     NetSettings settings_;
@@ -176,6 +204,9 @@ private:
     DiscoveryBeacon beacon_;
     DiscoverySearch search_;
     sf::IpAddress found_ = sf::IpAddress::None;
+    // Until when the found server has to send its first record.
+    std::optional<Clock::time_point> probation_;
+    std::vector<FoundServer> shunned_;  // left for sending nothing
     NetStatus status_;
     NetStatus connected_;  // what the status goes back to once the peer's record has come
 };

@@ -143,7 +143,8 @@ void Scene::Draw(sf::RenderTarget& target, const sf::FloatRect& viewport) const 
     Aim(target, viewport);
     map_->Draw(target);
     hero_.Draw(target);
-    if (network_.IsConnected()) companion_.Draw(target);
+    // A partner gone leaves no companion: its empty last record would place it in a corner.
+    if (network_.IsConnected() && !network_.PartnerGone()) companion_.Draw(target);
     console_.Draw(target);
     status_.Draw(target, viewport);
 }

@@ -11,6 +11,7 @@
 #include "common/ViewSize.h"
 #include "net/LocalNetworks.h"
 #include "resources/ResourceFiles.h"
+#include "resources/ResourceGuard.h"
 
 namespace ostrelvale {
 
@@ -21,11 +22,13 @@ using What = NetStatus::What;
 // What the line says of what the connection does, in the order of NetStatus::What; {N} is the
 // Nth argument. A wait's seconds and the key that gives it up follow its own arguments. A port
 // that cannot be listened on is a problem, said in the phrasebook's words.
-constexpr std::array<std::string_view, 11> NetworkTexts = {
+constexpr std::array<std::string_view, 13> NetworkTexts = {
     "",
     "Waiting for the other player on port {0} ({1}) - {2} s - {3} gives up",
     "Connecting to {0} port {1} - {2} s - {3} gives up",
+    "Joining the game at {0} port {1} - {2} s - {3} gives up",
     "No server at {0} port {1} yet, trying again - {2} s - {3} gives up",
+    "No server at {0} port {1} yet, looking on the local network - {2} s - {3} gives up",
     "Connected to {0}",
     "Found a game at {0}",
     "Waiting for the other player's move - {0} s - {1} gives up",
@@ -53,10 +56,11 @@ StatusLine::StatusLine() {
 }
 
 void StatusLine::LoadFont(ResourceStore& resources) {
-    const std::string* file = resources.Quietly(FontFile);
+    const std::string* file = resources.Bytes(FontFile);
     if (!file) return;
     font_ = sf::Font();  // lets go of any bytes an earlier font was read from
-    font_.loadFromMemory(file->data(), file->size());
+    if (!font_.loadFromMemory(file->data(), file->size()))
+        resources.Refuse(FontFile, ResourceGuard::LibraryFailed);
     // The line as it stood is laid out anew in the font.
     const std::string line = std::move(line_);
     line_.clear();
@@ -71,9 +75,13 @@ std::string StatusLine::Words(What what, const std::vector<std::string>& argumen
 
 std::string StatusLine::WhereToConnect(const std::vector<sf::IpAddress>& addresses) {
     if (addresses.empty()) return "this computer only";
+    // A few fit the line; the rest are counted, so that the line stays readable.
+    constexpr std::size_t Shown = 2;
     std::string where;
-    for (const sf::IpAddress& address : addresses)
-        where += (where.empty() ? "" : ", ") + address.toString();
+    for (std::size_t i = 0; i < std::min(Shown, addresses.size()); ++i)
+        where += (where.empty() ? "" : ", ") + addresses[i].toString();
+    if (addresses.size() > Shown)
+        where += " and " + std::to_string(addresses.size() - Shown) + " more";
     return where;
 }
 
@@ -88,7 +96,9 @@ std::vector<std::string> StatusLine::ArgumentsOf(const NetStatus& status, Clock:
         case What::Serving:
             return {port, WhereToConnect(LocalAddresses())};
         case What::Connecting:
+        case What::Joining:
         case What::NoServerYet:
+        case What::Searching:
             return {address, port};
         case What::Connected:
         case What::FoundGame:
@@ -158,7 +168,8 @@ void StatusLine::Show(const std::string& line) {
 }
 
 void StatusLine::Draw(sf::RenderTarget& target, const sf::FloatRect& viewport) const {
-    if (line_.empty()) return;
+    // Without a font a band would only hide the picture's bottom: standard error said why.
+    if (line_.empty() || font_.getInfo().family.empty()) return;
     const sf::View camera = target.getView();
     sf::View picture(
         sf::FloatRect(0.f, 0.f, static_cast<float>(ViewWidth), static_cast<float>(ViewHeight)));

@@ -36,8 +36,9 @@ public:
     StatusLine(const StatusLine&) = delete;  // the text points into the font
     StatusLine& operator=(const StatusLine&) = delete;
 
-    // The console's font, asked for quietly: the console says it when it cannot load it. The
-    // store keeps the font's bytes for as long as the line draws with them.
+    // The console's font. One that cannot be loaded is said by the store at once, at start-up,
+    // whether or not the console ever opens; the line then has no text to show. The store keeps
+    // the font's bytes for as long as the line draws with them.
     void LoadFont(ResourceStore& resources);
 
     // A problem to say for NoteTime, in the phrasebook's words.

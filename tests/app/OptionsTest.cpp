@@ -82,16 +82,18 @@ TEST(Options, CommandLinesSetTheConnectionTheKeysTheScreenAndTheStart) {
          false,
          C},
         {{"--pair"}, Action::Play, local, NetworkPort, "arrows", 1, false, S, true, Left},
-        {{"--pair", "--side", "right"},
+        {{"--pair", "--scale", "2"},
          Action::Play,
          local,
          NetworkPort,
          "arrows",
-         1,
+         2,
          false,
          S,
          true,
          Left},
+        // The first copy's window is on the left, whatever --side says: refused.
+        {{"--pair", "--side", "right"}, Action::Refuse, local, NetworkPort, nullptr},
         {{"--side", "right", "--join"},
          Action::Play,
          local,
@@ -120,6 +122,10 @@ TEST(Options, CommandLinesSetTheConnectionTheKeysTheScreenAndTheStart) {
         {{"--keys", "ijkl", "--pair"}, Action::Refuse, local, NetworkPort, nullptr},
         {{"--pair", "--serve"}, Action::Refuse, local, NetworkPort, nullptr},
         {{"--join", "--pair"}, Action::Refuse, local, NetworkPort, nullptr},
+        {{"--pair", "--port", "5000"}, Action::Refuse, local, NetworkPort, nullptr},
+        {{"--connect", "10.0.0.1", "--pair"}, Action::Refuse, local, NetworkPort, nullptr},
+        {{"--pair", "--side", "left"}, Action::Refuse, local, NetworkPort, nullptr},
+        {{"--pair", "--fullscreen"}, Action::Refuse, local, NetworkPort, nullptr},
         {{"--side", "middle"}, Action::Refuse, local, NetworkPort, nullptr},
     };
     for (const Case& c : cases) {
@@ -129,8 +135,12 @@ TEST(Options, CommandLinesSetTheConnectionTheKeysTheScreenAndTheStart) {
         EXPECT_EQ(options.What(), c.action) << line;
         if (c.action != Action::Play) continue;
         EXPECT_EQ(options.Net().serverAddress, c.server) << line;
-        // C looks for a game on the local network only when no address is named.
-        EXPECT_EQ(options.Net().findServer, line.find("--connect") == std::string::npos) << line;
+        // C looks for a game on the local network only with --join and no address named, and
+        // only --serve answers those that look.
+        EXPECT_EQ(options.Net().findServer, line.find("--join") != std::string::npos &&
+                                                line.find("--connect") == std::string::npos)
+            << line;
+        EXPECT_EQ(options.Net().answerQueries, line.find("--serve") != std::string::npos) << line;
         EXPECT_EQ(options.Net().port, c.port) << line;
         EXPECT_EQ(options.Input().walkKeys, c.keys ? WalkKeys::Named(c.keys) : nullptr) << line;
         EXPECT_EQ(options.Screen().scale, c.scale) << line;

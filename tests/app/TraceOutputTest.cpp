@@ -15,6 +15,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "app/ErrorOutput.h"
 #include "app/TraceOutput.h"
@@ -58,10 +59,11 @@ protected:
     }
 
     // Fills the pipe to the brim through a descriptor of the test's own, so that the writer's
-    // descriptor keeps its blocking mode.
-    void FillPipe() {
+    // descriptor keeps its blocking mode; through `end` when the pipe's own end was taken over.
+    void FillPipe(int end = -1) {
         const int filler =
-            ::open(("/proc/self/fd/" + std::to_string(ends_[1])).c_str(), O_WRONLY | O_NONBLOCK);
+            ::open(("/proc/self/fd/" + std::to_string(end >= 0 ? end : ends_[1])).c_str(),
+                   O_WRONLY | O_NONBLOCK);
         ASSERT_GE(filler, 0);
         const std::string block(4096, '#');
         while (::write(filler, block.data(), block.size()) > 0) {
@@ -176,7 +178,7 @@ TEST_F(TraceOutputTest, StandardErrorAndTheLibrarysErrorsShareOneWriter) {
         sf::err() << "the library's" << std::endl;
         EXPECT_EQ(ReadAvailable(), "ours\nthe library's\n");
 
-        ASSERT_NO_FATAL_FAILURE(FillPipe());
+        ASSERT_NO_FATAL_FAILURE(FillPipe(errors.Original()));
         constexpr int Lines = 1000;
         const std::string line(49, 'e');
         ASSERT_NO_FATAL_FAILURE(WithinSeconds([&] {
@@ -193,6 +195,45 @@ TEST_F(TraceOutputTest, StandardErrorAndTheLibrarysErrorsShareOneWriter) {
     }
     EXPECT_EQ(std::cerr.rdbuf(), standardBuffer);
     EXPECT_EQ(sf::err().rdbuf(), libraryBuffer);
+}
+
+// What others write to the descriptor itself, as Mesa or OpenAL do, goes through a writer of
+// the game's own too: it never blocks on an output that takes nothing, and reaches it in whole
+// lines, those past the bound dropped and counted.
+TEST_F(TraceOutputTest, OthersWritingToTheDescriptorNeverWaitForIt) {
+    // Read until the text ends as expected or two seconds have passed.
+    const auto readUntil = [this](const std::function<bool(const std::string&)>& done) {
+        std::string read;
+        const auto deadline = std::chrono::steady_clock::now() + 2s;
+        while (!done(read) && std::chrono::steady_clock::now() < deadline) {
+            read += ReadAvailable();
+            std::this_thread::sleep_for(10ms);
+        }
+        return read;
+    };
+    const ErrorOutput errors(ends_[1]);
+    const std::string said = "libGL: a library's own line\n";
+    ASSERT_EQ(::write(ends_[1], said.data(), said.size()), static_cast<ssize_t>(said.size()));
+    EXPECT_EQ(readUntil([&](const std::string& read) { return read == said; }), said);
+
+    ASSERT_NO_FATAL_FAILURE(FillPipe(errors.Original()));
+    constexpr int Lines = 1000;
+    const std::string line = std::string(49, 'o') + "\n";
+    ASSERT_NO_FATAL_FAILURE(WithinSeconds([&] {
+        for (int i = 0; i < Lines; ++i) ASSERT_GT(::write(ends_[1], line.data(), line.size()), 0);
+    }));
+    const std::string notice = " lines dropped while standard error took nothing\n";
+    std::string read = readUntil([&](const std::string& text) {
+        return text.size() >= notice.size() &&
+               text.compare(text.size() - notice.size(), notice.size(), notice) == 0;
+    });
+    ASSERT_LT(read.find_first_not_of('#'), read.size());
+    read = read.substr(read.find_first_not_of('#'));
+    const int kept = static_cast<int>(TraceOutput::Capacity / line.size());
+    std::string expected;
+    for (int i = 0; i < kept; ++i) expected += line;
+    expected += "Ostrelvale: " + std::to_string(Lines - kept) + notice;
+    EXPECT_EQ(read, expected);
 }
 
 }  // namespace

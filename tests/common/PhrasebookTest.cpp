@@ -35,6 +35,15 @@ TEST(Phrasebook, EachProblemHasItsLineAndItsText) {
          {},
          "full screen is not available on this display; the game stays in its window",
          "Full screen is not available on this display"},
+        {Problem::CannotAnswer,
+         {"4567", "Address already in use"},
+         "cannot answer copies looking for a game on UDP port 4567: Address already in use",
+         "Cannot answer on UDP port 4567: Address already in use"},
+        // Outside text is escaped on standard error, where it could forge a line.
+        {Problem::CannotLoad,
+         {"/tmp/a\x1b]0;t\a\nOstrelvale: forged/home.png", "no such file"},
+         "cannot load /tmp/a\\x1b]0;t\\x07\\x0aOstrelvale: forged/home.png: no such file",
+         "Cannot load /tmp/a\x1b]0;t\a\nOstrelvale: forged/home.png: no such file"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Phrasebook::ErrorLine(c.problem, c.arguments), c.errorLine);

@@ -52,6 +52,7 @@ row 0 out "Usage:" --help --no-such-option
 row 0 out "--keys SET      walk with the keys of SET whichever window is in front," --help
 row 0 out "ijkl    I, J, K, L for up, left, down, right" --help --keys wasd
 row 0 out "--pair          two players at this keyboard" --help
+row 0 out "[--scale N] [--fullscreen] [--side SIDE] [--serve | --join]" --help
 row 0 out "--serve         wait for the other copy from the start" --serve --join --help
 row 0 out "$PROGRAM_VERSION" --version
 [ "$(cat "$WORK/args.out")" = "$PROGRAM_VERSION" ] || fail "--version says $(cat "$WORK/args.out")"
@@ -149,10 +150,22 @@ row 2 err "option --pair cannot be given with --keys" --pair --keys ijkl
 row 2 err "option --pair cannot be given with --keys" --keys arrows --pair
 row 2 err "option --pair cannot be given with --serve" --pair --serve
 row 2 err "option --pair cannot be given with --join" --join --pair
+row 2 err "option --pair cannot be given with --port" --pair --port 5000
+row 2 err "option --pair cannot be given with --connect" --connect 10.0.0.1 --pair
+row 2 err "option --pair cannot be given with --side" --pair --side right
+row 2 err "option --pair cannot be given with --fullscreen" --pair --fullscreen
 row 2 err "unknown option '--serve=yes'" --serve=yes
 row 2 err "unexpected argument 'now'" --join now
 row 2 err "side 'up' is neither left nor right" --side up
 row 2 err "side 'LEFT' is neither left nor right" --side=LEFT
 row 2 err "option --side needs a value" --side
+
+# The README shows the usage and the options as --help prints them.
+readme=$(cat "$(dirname "$0")/../../README.md")
+for part in '/^Usage:/,/^$/' '/^Options:/,/^  --version/'; do
+    "$GAME" --help | sed -n "${part}p" | sed '/^$/d; s/^/    /' >"$WORK/usage.txt"
+    [[ "$readme" == *"$(cat "$WORK/usage.txt")"* ]] ||
+        fail "the README's usage is not --help's: $(cat "$WORK/usage.txt")"
+done
 
 echo "PASS: $checked command lines"

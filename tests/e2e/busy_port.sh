@@ -2,7 +2,7 @@
 # S on a busy port fails in every frame while it is held; that is said once, with its reason,
 # on standard error and on the status line; the attempt goes on, and succeeds once it can. A
 # refused C says nothing on standard error; the status line says it tries again. Neither adds a
-# line to standard output.
+# line to standard output. A busy UDP port is said once as well, by a copy started with --serve.
 # Copy b holds C with no server around, then S while copy a holds the port waiting as the
 # server; once a gives up its wait, b's S (still the last key) serves, and a's C connects to it.
 . "$(dirname "$0")/lib.sh"
@@ -47,4 +47,21 @@ wait_for 10 "b's hero drawn on a" \
 said_once "$busy" && ! said "cannot connect" || fail "more lines after the connection: $(cat "$WORK/b.err")"
 
 close_two_copies
+
+# Another program holds UDP port 4567: a copy started with --serve still waits on TCP, and
+# says once that it cannot answer copies looking for a game.
+perl -MIO::Socket::INET -e '$| = 1;
+    my $socket = IO::Socket::INET->new(Proto => "udp", LocalPort => 4567) or die "$!\n";
+    print "ready\n";
+    sleep 600' >"$WORK/udp.out" 2>"$WORK/udp.err" &
+PIDS+=($!)
+wait_for 10 "another program on UDP port 4567" grep -q ready "$WORK/udp.out"
+start_game c "$display_a" "$dir" --serve
+find_window window_c "$display_a"
+wait_for 10 "c listening on port 4567" listens "$GAME_PID_c" 4567
+udp_busy="^Ostrelvale: cannot answer copies looking for a game on UDP port 4567: Address already in use$"
+wait_for 5 "c saying the UDP port is busy" grep -q -- "$udp_busy" "$WORK/c.err"
+hold "$display_a" s 1
+[ "$(grep -c -- "$udp_busy" "$WORK/c.err")" -eq 1 ] || fail "said: $(cat "$WORK/c.err")"
+close_window "$display_a" "$window_c" "$GAME_PID_c"
 echo PASS

@@ -1,32 +1,28 @@
 #!/usr/bin/env bash
-# Two computers without an address: the copy that presses C with no --connect finds the one
-# waiting after S on the local network and plays with it. With two copies waiting, it joins one
-# and the other goes on waiting.
+# Two computers without an address: the copy started with --join, with no --connect, finds the
+# one started with --serve waiting on the local network and plays with it. With two copies
+# waiting, it joins one and the other goes on waiting.
 . "$(dirname "$0")/lib.sh"
 
 two_computers
-start_copies_apart "$dir"
-tap "$display_a" s
-wait_for 10 "a waiting on port 4567" listening_in "$ns_a"
-hold_until "$display_b" c 10 "b to find a" connected_to "$ns_b" "$net.1"
+start_copies_apart "$dir" --serve --join
+wait_for 10 "b to find a" connected_to "$ns_b" "$net.1"
 sees_walk "$display_b" Right a "11 51 "
 sees_walk "$display_a" Down b "13 53 "
 close_two_copies
 
-# Two waiting servers, x and z, and a client y on one network.
+# Two waiting servers, x and z, and then a client y, on one network.
 make_hub hub ns_x ns_y ns_z
-for side in x y z; do
+for side in x z y; do
     start_display "display_$side"
     display=display_$side ns=ns_$side
-    start_game_in "${!ns}" "$side" "${!display}" "$dir"
+    if [ "$side" = y ]; then role=--join; else role=--serve; fi
+    start_game_in "${!ns}" "$side" "${!display}" "$dir" "$role"
     find_window "window_$side" "${!display}"
+    [ "$side" = y ] || wait_for 10 "$side waiting" listening_in "${!ns}"
 done
-tap "$display_x" s
-tap "$display_z" s
-wait_for 10 "x waiting" listening_in "$ns_x"
-wait_for 10 "z waiting" listening_in "$ns_z"
 joined_one() { connected_to "$ns_y" "$hub.1" || connected_to "$ns_y" "$hub.3"; }
-hold_until "$display_y" c 10 "y to find a server" joined_one
+wait_for 10 "y to find a server" joined_one
 if connected_to "$ns_y" "$hub.1"; then partner=x other=z; else partner=z other=x; fi
 echo "y joined $partner"
 sees_walk "$display_y" Right "$partner" "11 51 "

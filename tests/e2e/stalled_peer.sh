@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A peer that stops answering (stopped with SIGSTOP, its connection still open) counts as gone
 # after the silence limit: the other copy then prints one empty line, as when a peer closes,
-# and its hero walks again. Once that peer has been killed, A and S serve again, and a fresh
-# copy connects.
+# draws no companion, and its hero walks again. Once that peer has been killed, A and S serve
+# again, and a fresh copy connects.
 . "$(dirname "$0")/lib.sh"
 
 : "${NET_LIMITS:?}"
@@ -18,6 +18,9 @@ within $((SILENCE_LIMIT + 4)) trace_ends a "11 51  " ||
 waited=$(($(now_ms) - stopped))
 echo "a gave the stalled peer up after $waited ms"
 [ "$waited" -ge $((SILENCE_LIMIT * 1000 - 1000)) ] || fail "a gave up after only $waited ms"
+# The companion is gone with it, not left in the map's top-left corner by the empty record.
+wait_for 5 "a's top-left corner without a companion" \
+    region_is "$display_a" "$window_a" 64x64+0+0 "$start"
 screen_changes "$display_a" "$window_a" 1 Right || fail "a's hero does not walk"
 trace_ends a "11 51  " || fail "more lines after the empty one: $(cat "$WORK/a.out")"
 

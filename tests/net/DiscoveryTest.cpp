@@ -163,6 +163,7 @@ protected:
     DiscoveryTest() {
         net_.port = FreePort();
         net_.lockstep = true;
+        net_.answerQueries = true;
     }
     NetSettings net_;
 };
@@ -195,6 +196,18 @@ TEST_F(DiscoveryTest, OnlyAWaitingServerAnswers) {
     refused = false;
     EXPECT_FALSE(Ask(net_.port, refused));
     EXPECT_TRUE(refused) << "a stopped copy answers";
+}
+
+// A copy not asked to be found (a plain one, or the first of --pair) answers no query while
+// its S waits: the port that a copy asked to answer would listen on is closed.
+TEST_F(DiscoveryTest, AServerNotAskedToBeFoundAnswersNoQuery) {
+    NetSettings plain = net_;
+    plain.answerQueries = false;
+    Network server(plain);
+    WaitingServer waiting(server);
+    bool refused = false;
+    EXPECT_FALSE(Ask(net_.port, refused));
+    EXPECT_TRUE(refused) << "a plain copy listens for queries";
 }
 
 // Anything but the exact query, and the query from this machine's own address, goes

@@ -96,7 +96,12 @@ struct PlainPeer {
     int sent = 0;
 
     void Play(unsigned short port, Marks marks, std::chrono::milliseconds span) {
-        const int socket = loopback::Connect(port);
+        // The copy may not listen yet: it is told to at about the same time.
+        int socket = -1;
+        for (int attempt = 0; attempt < 500 && socket < 0; ++attempt) {
+            socket = loopback::Connect(port);
+            if (socket < 0) std::this_thread::sleep_for(10ms);
+        }
         ASSERT_GE(socket, 0);
         loopback::NoDelay(socket);
         const auto start = Clock::now();

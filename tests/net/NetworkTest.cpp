@@ -483,8 +483,8 @@ TEST_F(NetworkTest, AfterAPartnerAndAStopStraysAreStillNoPartner) {
     }
 }
 
-// Silent clients beyond what the server holds push out the oldest; a real client that comes
-// after a crowd of them still gets in.
+// Silent clients beyond what the server holds are closed, and a newcomer takes the place of one
+// that has had its grace: a real client that comes after a crowd of them still gets in.
 TEST_F(NetworkTest, ACrowdOfSilentClientsNeverFillsTheWait) {
     Network server(net_);
     auto served = Serve(server, "5:6:13");
@@ -493,6 +493,7 @@ TEST_F(NetworkTest, ACrowdOfSilentClientsNeverFillsTheWait) {
         crowd.push_back(std::make_unique<sf::TcpSocket>());
         ASSERT_EQ(ConnectRaw(*crowd.back(), net_.port), sf::Socket::Done);
     }
+    std::this_thread::sleep_for(Network::CandidateGrace + 200ms);  // the crowd's grace is over
     Network real(net_);
     const bool connected = ConnectClient(real);
     const std::string fromServer = connected ? held::Exchange(real, "3:4:51") : "";
@@ -507,6 +508,31 @@ TEST_F(NetworkTest, ACrowdOfSilentClientsNeverFillsTheWait) {
         EXPECT_TRUE(Eventually(
             [&] { return member->receive(&byte, 1, count) == sf::Socket::Disconnected; }));
     }
+}
+
+// A client that has begun its record keeps its place, its grace over, against any number of
+// silent newcomers; they are closed at once, and its record, once whole, makes it the partner.
+TEST_F(NetworkTest, AClientThatBeganARecordKeepsItsPlaceAgainstSilentOnes) {
+    Network server(net_);
+    auto served = Serve(server, "5:6:13");
+    sf::TcpSocket slow;
+    ASSERT_EQ(ConnectRaw(slow, net_.port), sf::Socket::Done);
+    ASSERT_EQ(slow.send("3:4", 3), sf::Socket::Done);
+    std::this_thread::sleep_for(Network::CandidateGrace + 200ms);  // its grace is over
+    std::vector<std::unique_ptr<sf::TcpSocket>> crowd;
+    for (std::size_t i = 0; i < 2 * Network::CandidateLimit; ++i) {
+        crowd.push_back(std::make_unique<sf::TcpSocket>());
+        ASSERT_EQ(ConnectRaw(*crowd.back(), net_.port), sf::Socket::Done);
+    }
+    // Beyond the places the others took, the newcomers are closed at once.
+    crowd.back()->setBlocking(false);
+    char byte;
+    std::size_t count = 0;
+    EXPECT_TRUE(Eventually(
+        [&] { return crowd.back()->receive(&byte, 1, count) == sf::Socket::Disconnected; }));
+    ASSERT_EQ(slow.send(":51", 3), sf::Socket::Done);
+    EXPECT_EQ(served.get(), "3:4:51");
+    EXPECT_EQ(server.State(), NetServer);
 }
 
 // Clients that connected and left before the waiting server took them, even one that sent a

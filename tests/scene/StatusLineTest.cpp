@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,12 @@ TEST(StatusLine, WordsFillTheirPlacesAndNameWhereToConnect) {
     EXPECT_EQ(
         StatusLine::WhereToConnect({sf::IpAddress(10, 213, 5, 1), sf::IpAddress(192, 168, 1, 20)}),
         "10.213.5.1, 192.168.1.20");
+    // Beyond two, the rest are counted: 242 addresses still give a line that fits.
+    std::vector<sf::IpAddress> many;
+    for (std::uint8_t host = 1; host <= 242; ++host) many.emplace_back(10, 0, 0, host);
+    EXPECT_EQ(StatusLine::WhereToConnect(many), "10.0.0.1, 10.0.0.2 and 240 more");
+    many.resize(3);
+    EXPECT_EQ(StatusLine::WhereToConnect(many), "10.0.0.1, 10.0.0.2 and 1 more");
     for (const sf::IpAddress& address : LocalAddresses())
         EXPECT_NE(address, sf::IpAddress::LocalHost) << "loopback is for this computer only";
 }
@@ -195,6 +202,27 @@ TEST(StatusLine, DrawsItsBandAtTheBottomOfThePictureWhereverThePictureLands) {
         EXPECT_EQ(covered, band) << c.name << ": the band covers its place";
         EXPECT_GT(bright, 60u * scale * scale) << c.name << ": the text is drawn, in white";
     }
+}
+
+// Without a font the line cannot be read: nothing is drawn, rather than a blank band over the
+// bottom of the picture (standard error has said why at start-up).
+TEST(StatusLine, WithoutAFontNothingIsDrawn) {
+    TestWindow();
+    StatusLine status;
+    status.Follow(Status(What::PeerLeft), Start);
+    status.Update(Start);
+    ASSERT_EQ(status.Line(), "The other player left");
+    const sf::Color ground(120, 140, 160);
+    sf::RenderTexture frame;
+    ASSERT_TRUE(frame.create(640, 480));
+    frame.clear(ground);
+    status.Draw(frame, sf::FloatRect(0.f, 0.f, 1.f, 1.f));
+    frame.display();
+    const sf::Image shot = frame.getTexture().copyToImage();
+    unsigned changed = 0;
+    for (unsigned y = 0; y < 480; ++y)
+        for (unsigned x = 0; x < 640; ++x) changed += shot.getPixel(x, y) != ground;
+    EXPECT_EQ(changed, 0u);
 }
 
 TEST(StatusLine, ALineTooLongForTheBandIsNarrowedToFit) {
