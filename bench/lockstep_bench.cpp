@@ -1,6 +1,7 @@
 // What the two-player connection costs: the frame rate two connected copies keep at the game's
 // 30 frames per second next to the same loop alone, and the time of one exchange next to a
-// plain loopback TCP round trip of the same bytes. Both copies run here, on two threads.
+// plain loopback TCP round trip of the same bytes. Both copies run here, on two threads, in
+// lockstep.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -183,7 +184,11 @@ bool TimeRawExchanges(std::vector<double>& micros) {
 int main() {
     StartWatchdog(WatchdogSeconds);
 
-    Network server, client;
+    // In lockstep, as with any peer that speaks only the plain records: the exchange timed is the
+    // lockstep one (two copies of ours at their own pace are free_pace_bench's).
+    NetSettings lockstep;
+    lockstep.lockstep = true;
+    Network server(lockstep), client(lockstep);
 
     // Both copies' loops alone, at the same time, as they will run connected.
     double soloServer = 0.0, soloClient = 0.0;
