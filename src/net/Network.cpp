@@ -151,16 +151,13 @@ void Network::Connect(const Target& target) {
 }
 
 void Network::PollConnect() {
-    if (ReadyNow(connection_->Handle(), POLLOUT)) {
-        wait_ = Wait::None;
-        if (connection_->Established())
-            Joined();
-        else
-            ConnectFailed();
-    } else if (Clock::now() >= deadline_) {
-        wait_ = Wait::None;
+    const bool ready = ReadyNow(connection_->Handle(), POLLOUT);
+    if (!ready && Clock::now() < deadline_) return;
+    wait_ = Wait::None;
+    if (ready && connection_->Established())
+        Joined();
+    else
         ConnectFailed();
-    }
 }
 
 void Network::Joined() {

@@ -43,8 +43,7 @@ std::optional<sf::Vector2f> Playout::Draw() {
 }
 
 std::vector<PositionMessage> Playout::All() {
-    std::vector<PositionMessage> all(waiting_.begin(),
-                                     waiting_.begin() + static_cast<long>(waiting_.size()));
+    std::vector<PositionMessage> all(waiting_.begin(), waiting_.end());
     Clear();
     return all;
 }

@@ -62,10 +62,10 @@ void Scene::Update(sf::RenderTarget& target, EventQueue& events, const sf::Float
         BeginFrame(target, events, viewport);
         network_.HandleKey(keyInput_);  // may start a wait: the accept after S, a connect after C
         step_ = Step::Keys;
-        news = network_.Poll();
+        news = PollNetwork();
     } else {
         // What came first is taken first: the player is heard only while the wait goes on.
-        news = network_.Poll();
+        news = PollNetwork();
         if (news.waiting && EventReader::AsksToStop(events)) {
             network_.GiveUp();
             news = Arrivals{};
@@ -76,11 +76,7 @@ void Scene::Update(sf::RenderTarget& target, EventQueue& events, const sf::Float
     if (step_ == Step::Keys && network_.IsConnected()) {
         network_.Exchange(hero_.MakeMessage());
         step_ = Step::Exchange;
-        // At its own pace a poll hands out records: those of the key step's come first.
-        Arrivals exchanged = network_.Poll();
-        exchanged.records.insert(exchanged.records.begin(), news.records.begin(),
-                                 news.records.end());
-        news = std::move(exchanged);
+        news = PollNetwork();
         if (news.waiting) return;
     }
     step_ = Step::NewFrame;
@@ -89,10 +85,15 @@ void Scene::Update(sf::RenderTarget& target, EventQueue& events, const sf::Float
     DrawWithStatus(target, viewport);
 }
 
-void Scene::Apply(Arrivals& news) {
+Arrivals Scene::PollNetwork() {
+    Arrivals news = network_.Poll();
+    playout_.Add(std::move(news.records), Playout::Clock::now());
+    return news;
+}
+
+void Scene::Apply(const Arrivals& news) {
     // A wait the player gave up stopped the copy, as A does: no record, no companion.
     if (!network_.IsConnected()) return playout_.Clear();
-    playout_.Add(std::move(news.records), Playout::Clock::now());
     if (news.reply) {
         // In lockstep nothing waits; at the partner's end its last records come first.
         for (const PositionMessage& record : playout_.All()) companion_.ApplyRecord(record, trace_);

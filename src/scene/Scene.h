@@ -77,9 +77,12 @@ private:
 
     // Steps 1 to 7 of a frame: up to the connection's key.
     void BeginFrame(sf::RenderTarget& target, EventQueue& events, const sf::FloatRect& viewport);
-    // The partner's records at its own pace, and the reply of a lockstep exchange (or the
-    // partner's end), applied to the companion.
-    void Apply(Arrivals& news);
+    // What the connection has; the partner's records at its own pace go to the playout in the
+    // order they come, whichever step polled.
+    Arrivals PollNetwork();
+    // The records due from the playout, and the reply of a lockstep exchange (or the partner's
+    // end), applied to the companion.
+    void Apply(const Arrivals& news);
     // The camera as the target's view, in the viewport.
     void Aim(sf::RenderTarget& target, const sf::FloatRect& viewport) const;
     // The status line brought up to what the network says now, then the frame drawn.
