@@ -1,0 +1,115 @@
+# A home network behind a router, for the tests of a copy that asks its router to forward
+# port 4567. Sourced after lib.sh; needs root, as the namespaces of two computers do.
+#
+#   home (ns_home, $home_net.2) --lan-- ($home_net.1) router ($OUTER_NET.1) --wan-- outside
+#                                                                          ($OUTER_NET.2)
+#
+# The router translates the home network's addresses to its own outer one, as a home router
+# does, and runs Debian's miniupnpd (start_router) or a stand-in for a bad router.
+
+# miniupnpd lends no port to a router whose outer address is private or kept for documentation:
+# the outer side is an ordinary public /24, which exists only between the test's namespaces.
+OUTER_NET=11.45.67
+ROUTER_HTTP_PORT=2869  # miniupnpd's HTTP port, fixed so that start_router can wait for it
+
+# make_router_world: the namespaces ns_home, ns_router and ns_outside joined as above, the home
+# side on a /24 of 10.215.0.0/16 picked for this test (home_net, its first three parts). Home
+# reaches everything through the router; outside knows nothing of the home network.
+make_router_world() {
+    home_net="10.215.$(($$ % 250 + 1))"
+    ns_home="ostrelvale-$$-home" ns_router="ostrelvale-$$-router" ns_outside="ostrelvale-$$-outside"
+    NETNS_NAMES+=("$ns_home" "$ns_router" "$ns_outside")
+    local ns
+    for ns in "$ns_home" "$ns_router" "$ns_outside"; do
+        ip netns add "$ns" && ip -n "$ns" link set lo up || fail "could not make $ns"
+    done
+    ip link add lan netns "$ns_home" type veth peer name lan netns "$ns_router" &&
+        ip link add wan netns "$ns_router" type veth peer name wan netns "$ns_outside" &&
+        ip -n "$ns_home" addr add "$home_net.2/24" dev lan &&
+        ip -n "$ns_router" addr add "$home_net.1/24" dev lan &&
+        ip -n "$ns_router" addr add "$OUTER_NET.1/24" dev wan &&
+        ip -n "$ns_outside" addr add "$OUTER_NET.2/24" dev wan &&
+        ip -n "$ns_home" link set lan up && ip -n "$ns_router" link set lan up &&
+        ip -n "$ns_router" link set wan up && ip -n "$ns_outside" link set wan up &&
+        ip -n "$ns_home" route add default via "$home_net.1" ||
+        fail "could not wire the home network"
+    ip netns exec "$ns_router" sysctl -qw net.ipv4.ip_forward=1 || fail "no forwarding in the router"
+    # The table and chains miniupnpd fills (its default names, given again in start_router's
+    # configuration): Debian's nft_init.sh for them sources a file the package lacks.
+    ip netns exec "$ns_router" nft -f - <<'EOF' || fail "could not set the router's tables"
+table inet filter {
+    chain forward {
+        type filter hook forward priority 0; policy drop;
+        ct state established,related accept
+        iifname "lan" oifname "wan" accept
+        jump miniupnpd
+    }
+    chain miniupnpd {
+    }
+    chain prerouting {
+        type nat hook prerouting priority -100; policy accept;
+        jump prerouting_miniupnpd
+    }
+    chain postrouting {
+        type nat hook postrouting priority 100; policy accept;
+        jump postrouting_miniupnpd
+        oifname "wan" masquerade
+    }
+    chain prerouting_miniupnpd {
+    }
+    chain postrouting_miniupnpd {
+    }
+}
+EOF
+}
+
+# start_router MODE: miniupnpd in the router, in the foreground and tracked in PIDS, once it
+# listens; its messages go to $WORK/router.err. MODE upnp: UPnP and NAT-PMP; natpmp: NAT-PMP
+# alone; refusing: both, but its permission rules deny every forwarding.
+start_router() {
+    local upnp=yes rules
+    rules="allow 1024-65535 $home_net.0/24 1024-65535"
+    case $1 in
+        upnp) ;;
+        natpmp) upnp=no ;;
+        refusing) rules='' ;;
+        *) fail "no router mode $1" ;;
+    esac
+    cat >"$WORK/router.conf" <<EOF
+ext_ifname=wan
+listening_ip=lan
+http_port=$ROUTER_HTTP_PORT
+enable_upnp=$upnp
+enable_natpmp=yes
+ipv6_disable=yes
+secure_mode=yes
+system_uptime=yes
+uuid=0c9e8a3e-4f2b-4d7e-9b1a-0000000004d7
+lease_file=$WORK/router.leases
+minissdpdsocket=$WORK/no-minissdpd.sock
+upnp_table_name=filter
+upnp_nat_table_name=filter
+upnp_forward_chain=miniupnpd
+upnp_nat_chain=prerouting_miniupnpd
+upnp_nat_postrouting_chain=postrouting_miniupnpd
+$rules
+deny 0-65535 0.0.0.0/0 0-65535
+EOF
+    ip netns exec "$ns_router" miniupnpd -d -f "$WORK/router.conf" -P "$WORK/router.pid" \
+        >"$WORK/router.out" 2>"$WORK/router.err" &
+    PIDS+=($!)
+    wait_for 10 "miniupnpd answering NAT-PMP" router_port -Hunl "sport = :5351"
+    [ "$upnp" = no ] ||
+        wait_for 10 "miniupnpd's HTTP port" router_port -Htln "sport = :$ROUTER_HTTP_PORT"
+}
+
+# router_port SS_ARGUMENT...: ss, in the router, lists a socket.
+router_port() { ip netns exec "$ns_router" ss "$@" | grep -q .; }
+
+# router_forwards PORT: the router forwards TCP PORT on its outer side into the home network:
+# its table holds the rule miniupnpd adds for it (nft shows its match on the IP header's
+# protocol field, 6 for TCP, as raw bytes).
+router_forwards() {
+    ip netns exec "$ns_router" nft list chain inet filter prerouting_miniupnpd |
+        grep -Eq "(@nh,72,8 0x6|tcp) th dport $1 dnat ip to $home_net\.[0-9]+:"
+}
