@@ -113,3 +113,14 @@ router_forwards() {
     ip netns exec "$ns_router" nft list chain inet filter prerouting_miniupnpd |
         grep -Eq "(@nh,72,8 0x6|tcp) th dport $1 dnat ip to $home_net\.[0-9]+:"
 }
+
+# start_fake_router MODE: in the router's place, a bad router (FAKE_ROUTER, MODE slow or
+# garbage) answering on the home side, tracked in PIDS, once it listens; what it is asked
+# goes to $WORK/fake-router.log.
+start_fake_router() {
+    : "${FAKE_ROUTER:?}"
+    ip netns exec "$ns_router" "$FAKE_ROUTER" "$1" "$home_net.1" "$ROUTER_HTTP_PORT" \
+        >"$WORK/fake-router.log" 2>"$WORK/fake-router.err" &
+    PIDS+=($!)
+    wait_for 5 "the bad router listening" grep -q ready "$WORK/fake-router.log"
+}
