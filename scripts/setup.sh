@@ -4,10 +4,11 @@ set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # What the game needs to build and run: the compiler and CMake, SFML, libpng (the pictures'
-# decoder), Xlib (the display check), OpenAL (the sound output check), the font it ships and
-# Mesa's GL drivers for the window.
+# decoder), Xlib (the display check), OpenAL (the sound output check), libminiupnpc and
+# libnatpmp (which ask the home router to open the port), the font it ships and Mesa's GL
+# drivers for the window.
 BUILD_PACKAGES=(cmake g++ make pkg-config libsfml-dev libpng-dev libx11-dev libopenal-dev
-                fonts-dejavu-core libgl1-mesa-dri libglx-mesa0)
+                libminiupnpc-dev libnatpmp-dev fonts-dejavu-core libgl1-mesa-dri libglx-mesa0)
 # What runs the game under a virtual display and looks at its window.
 HEADLESS_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick)
 # What makes the Debian package: dpkg-shlibdeps (in dpkg-dev) works out its dependencies and

@@ -67,6 +67,14 @@ constexpr std::array<OptionTable::Option, OptionTable::Count> Table = {{
              "or else, whenever C waits, at a game found waiting on the\n"
              "local network");
      }},
+    {Id::Internet, "--internet", "", Value::None, "",
+     [] {
+         return std::string(
+             "with --serve: ask the home router (by UPnP or NAT-PMP) to\n"
+             "forward the port to this computer while it waits and\n"
+             "plays, so that a player elsewhere can join at the address\n"
+             "the window shows");
+     }},
     {Id::Lockstep, "--lockstep", "", Value::None, "",
      [] {
          return std::string(

@@ -20,6 +20,7 @@ public:
         FullScreen,
         Serve,
         Join,
+        Internet,
         Lockstep,
         Pair,
         Side,

@@ -142,6 +142,9 @@ Options Options::Parse(int argc, const char* const argv[]) {
             case Id::Join:
                 join = true;
                 break;
+            case Id::Internet:
+                options.net_.internet = true;
+                break;
             case Id::Lockstep:
                 options.net_.lockstep = true;
                 break;
@@ -190,6 +193,9 @@ Options Options::Parse(int argc, const char* const argv[]) {
     if (serve && join)
         return Refused("options " + Name(Id::Serve) + " and " + Name(Id::Join) +
                        " cannot be given together");
+    // Only a server's port can be opened on the router.
+    if (options.net_.internet && !serve)
+        return Refused("option " + Name(Id::Internet) + " needs " + Name(Id::Serve));
     // --pair chooses these itself: the keys, the roles, a free port of the loopback address,
     // both windows side by side; given, they would not do what they say.
     if (options.pair_) {
@@ -239,7 +245,7 @@ std::string Options::Usage() {
     // A command of the examples, its comments lined up.
     const auto example = [](const std::string& arguments) {
         std::ostringstream line;
-        line << "  " << std::left << std::setw(28) << Command + (" " + arguments);
+        line << "  " << std::left << std::setw(36) << Command + (" " + arguments);
         return line.str();
     };
     std::ostringstream usage;
@@ -248,7 +254,8 @@ std::string Options::Usage() {
           << "                  [" << Spelled(Id::Scale) << "] [" << Spelled(Id::FullScreen)
           << "] [" << Spelled(Id::Side) << "] [" << Spelled(Id::Serve) << " | " << Spelled(Id::Join)
           << "]\n"
-          << "                  [" << Spelled(Id::Lockstep) << "]\n"
+          << "                  [" << Spelled(Id::Internet) << "] [" << Spelled(Id::Lockstep)
+          << "]\n"
           << "       " << Command << " " << Spelled(Id::Pair) << " [" << Spelled(Id::Scale) << "]\n"
           << "       " << Command << " " << Spelled(Id::Help) << " | " << Spelled(Id::Version)
           << "\n"
@@ -288,7 +295,12 @@ std::string Options::Usage() {
           << "\n"
           << "Two players on two computers of one network:\n"
           << example(Name(Id::Serve)) << "on one\n"
-          << example(Name(Id::Join)) << "on the other\n";
+          << example(Name(Id::Join)) << "on the other\n"
+          << "\n"
+          << "Two players in two homes:\n"
+          << example(Name(Id::Serve) + " " + Name(Id::Internet))
+          << "at home: its window shows PUBLIC\n"
+          << example(Name(Id::Join) + " " + Name(Id::Connect) + " PUBLIC") << "elsewhere\n";
     return usage.str();
 }
 

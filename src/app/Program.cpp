@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/EndSignals.h"
 #include "app/Song.h"
 #include "app/SoundOutput.h"
 #include "common/Phrasebook.h"
@@ -30,10 +31,10 @@ Program::Program(const NetSettings& net, const InputSettings& input, const Scree
 }
 
 void Program::Run() {
-    while (flow_.NextPhase()) {
+    while (!EndSignals::Caught() && flow_.NextPhase()) {
         SayRefusals();
         Scene& scene = *flow_.CurrentScene();
-        while (flow_.PhaseGoesOn()) {
+        while (!EndSignals::Caught() && flow_.PhaseGoesOn()) {
             screen_.Handle(events_);  // F11 and a new window size, before the Scene reads keys
             scene.Update(window_, events_, screen_.Viewport());
             if (scene.Holds()) Hold(scene);
@@ -55,7 +56,7 @@ void Program::Hold(Scene& scene) {
             window_.display();
         }
         scene.Update(window_, events_, screen_.Viewport());
-    } while (scene.Holds());
+    } while (scene.Holds() && !EndSignals::Caught());
 }
 
 void Program::SayRefusals() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/DisplayProbe.h"
+#include "app/EndSignals.h"
 #include "app/ErrorOutput.h"
 #include "app/OptionTable.h"
 #include "app/Options.h"
@@ -62,8 +63,13 @@ int main(int argc, char* argv[]) {
         }
         ostrelvale::PairedCopy::Start(net, options.Screen(), std::cerr, errors.Original());
     }
-    ostrelvale::Program program(net, options.Input(), options.Screen());
-    probe.reset();  // the window has its own connection now
-    program.Run();
+    // A copy that may open the router's port removes it however it is asked to end.
+    if (net.internet) ostrelvale::EndSignals::Catch();
+    {
+        ostrelvale::Program program(net, options.Input(), options.Screen());
+        probe.reset();  // the window has its own connection now
+        program.Run();
+    }
+    ostrelvale::EndSignals::DieOfCaught();
     return 0;
 }

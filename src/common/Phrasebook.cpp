@@ -17,7 +17,10 @@ struct Phrase {
 const Phrase& PhraseOf(Problem problem) {
     static const std::string withoutMusic(Phrasebook::WithoutMusic);
     // In the order of Problem.
-    static const std::array<Phrase, 5> phrases = {{
+    static const std::string byHand =
+        ": to be reached from the internet, forward TCP port {0} to {1} by hand";
+    static const std::string wait = " - {3} s - {4} gives up";
+    static const std::array<Phrase, 9> phrases = {{
         {"{0}; " + withoutMusic, "No sound device: " + withoutMusic},
         {"cannot load {0}: {1}", "Cannot load {0}: {1}"},
         {"cannot listen on port {0}: {1}", "Cannot listen on port {0}: {1}"},
@@ -25,10 +28,21 @@ const Phrase& PhraseOf(Problem problem) {
          "Full screen is not available on this display"},
         {"cannot answer copies looking for a game on UDP port {0}: {1}",
          "Cannot answer on UDP port {0}: {1}"},
+        {"waiting for the other player at {0} port {1} (opened on your router)",
+         "Waiting for the other player at {0} port {1} (opened on your router) - {2} s - {3} "
+         "gives up"},
+        {"no router answered within {2} s" + byHand,
+         "No router answered: forward port {0} to {1} by hand" + wait},
+        {"the router refused to forward the port ({2})" + byHand,
+         "The router refused: forward port {0} to {1} by hand" + wait},
+        {"the router's outer address {2} is private, so another router stands between it and "
+         "the internet" +
+             byHand,
+         "The router's address is private: forward port {0} to {1} by hand" + wait},
     }};
-    static_assert(
-        std::tuple_size_v<decltype(phrases)> == static_cast<std::size_t>(Problem::CannotAnswer) + 1,
-        "one phrase for every problem");
+    static_assert(std::tuple_size_v<decltype(phrases)> ==
+                      static_cast<std::size_t>(Problem::PrivateRouter) + 1,
+                  "one phrase for every problem");
     return phrases[static_cast<std::size_t>(problem)];
 }
 

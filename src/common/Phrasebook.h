@@ -13,6 +13,16 @@ enum class Problem {
     CannotListen,  // the port, the reason
     NoFullScreen,  // nothing
     CannotAnswer,  // the UDP port that discovery queries come to, the reason
+    // Not a problem but said the same way, once on standard error and on the status line: the
+    // router's outer address and port, which the other player connects to.
+    OpenOutside,
+    // The home router did not forward the port: the port, this computer's address and, said on
+    // standard error alone, how long it waited, the refusal's reason or the router's private
+    // outer address. The status line's text then takes the wait's seconds and the key that
+    // gives it up.
+    NoRouter,
+    RouterRefused,
+    PrivateRouter,
 };
 
 // Each problem's words, in one entry: the line on standard error (after the program's name) and

@@ -4,8 +4,14 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
 
 namespace ostrelvale {
 
@@ -61,6 +67,63 @@ std::vector<sf::IpAddress> LocalAddresses() {
             addresses.push_back(address);
     });
     return addresses;
+}
+
+sf::IpAddress RouteAddress() {
+    // The system picks the source address for the default gateway when a datagram socket is
+    // pointed at it; nothing is sent.
+    std::ifstream routes("/proc/net/route");
+    std::string line;
+    std::getline(routes, line);  // the heading
+    while (std::getline(routes, line)) {
+        std::istringstream fields(line);
+        std::string device;
+        unsigned long destination = 1, gateway = 0;
+        if (!(fields >> device >> std::hex >> destination >> gateway) || destination != 0 ||
+            gateway == 0)
+            continue;
+        const int probe = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        if (probe < 0) break;
+        sockaddr_in router{};
+        router.sin_family = AF_INET;
+        router.sin_port = htons(9);
+        router.sin_addr.s_addr = static_cast<in_addr_t>(gateway);  // as the kernel wrote it
+        sockaddr_in own{};
+        socklen_t size = sizeof own;
+        const bool found =
+            ::connect(probe, reinterpret_cast<const sockaddr*>(&router), sizeof router) == 0 &&
+            ::getsockname(probe, reinterpret_cast<sockaddr*>(&own), &size) == 0;
+        ::close(probe);
+        if (found) return sf::IpAddress(ntohl(own.sin_addr.s_addr));
+    }
+    const std::vector<sf::IpAddress> addresses = LocalAddresses();
+    return addresses.empty() ? sf::IpAddress::LocalHost : addresses.front();
+}
+
+bool IsPublicAddress(const sf::IpAddress& address) {
+    struct Range {
+        std::uint32_t first;
+        int bits;
+    };
+    constexpr Range NotPublic[] = {
+        {0x00000000, 8},   // this network
+        {0x0A000000, 8},   // private
+        {0x64400000, 10},  // shared, behind a provider's translation
+        {0x7F000000, 8},   // loopback
+        {0xA9FE0000, 16},  // link-local
+        {0xAC100000, 12},  // private
+        {0xC0000000, 24},  // protocol assignments
+        {0xC0000200, 24},  // documentation
+        {0xC0A80000, 16},  // private
+        {0xC6120000, 15},  // benchmarking
+        {0xC6336400, 24},  // documentation
+        {0xCB007100, 24},  // documentation
+        {0xE0000000, 3},   // multicast and reserved
+    };
+    const std::uint32_t value = address.toInteger();
+    return std::none_of(std::begin(NotPublic), std::end(NotPublic), [value](const Range& range) {
+        return (value >> (32 - range.bits)) == (range.first >> (32 - range.bits));
+    });
 }
 
 }  // namespace ostrelvale

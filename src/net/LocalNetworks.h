@@ -27,4 +27,12 @@ std::vector<std::uint32_t> OwnAddresses();
 // computer has none, or when the system cannot say.
 std::vector<sf::IpAddress> LocalAddresses();
 
+// This computer's address on the network of its default route, where its router is; else its
+// first address another computer could connect to; else the loopback address.
+sf::IpAddress RouteAddress();
+
+// Whether the address can be reached from the internet: none of the private, shared
+// (carrier-grade translation), link-local, loopback or reserved ranges.
+bool IsPublicAddress(const sf::IpAddress& address);
+
 }  // namespace ostrelvale

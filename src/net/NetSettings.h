@@ -29,6 +29,10 @@ struct NetSettings {
     // A connected peer silent this long is taken as gone. Well above the longest frame a live
     // copy takes, so a slow copy is never dropped.
     std::chrono::milliseconds silenceLimit{10000};
+    // Whether S, while it waits and while its partner plays, asks the home router to forward
+    // the port to this computer. The command line asks for it with --internet: without it the
+    // game speaks to no router.
+    bool internet = false;
     // Keeps the copy in lockstep, its records unmarked, whatever its partner can do.
     bool lockstep = false;
 };

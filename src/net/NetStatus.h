@@ -22,6 +22,14 @@ struct NetStatus {
         PeerSilent,    // the peer sent nothing for the silence limit and was let go
         FullPace,      // playing at its own pace with address, a copy of ours
         CannotListen,  // on port; error is the system's error number
+        // A server that asked the home router for its port waits on: the router opened it at
+        // its outer address, port...
+        OpenOutside,
+        // ...or none answered, or it refused, or its own outer address is private; address is
+        // this computer's, for a forwarding by hand.
+        NoRouter,
+        RouterRefused,
+        PrivateRouter,
     };
 
     What what = What::Stopped;
@@ -39,7 +47,9 @@ struct NetStatus {
     // Something that lasts while the connection waits on it.
     bool IsWait() const {
         return what == What::Serving || what == What::Connecting || what == What::Joining ||
-               what == What::NoServerYet || what == What::Searching || what == What::AwaitingPeer;
+               what == What::NoServerYet || what == What::Searching || what == What::AwaitingPeer ||
+               what == What::OpenOutside || what == What::NoRouter || what == What::RouterRefused ||
+               what == What::PrivateRouter;
     }
 };
 

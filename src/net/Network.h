@@ -18,6 +18,7 @@
 #include "net/Listener.h"
 #include "net/NetSettings.h"
 #include "net/NetStatus.h"
+#include "net/RouterPort.h"
 
 namespace ostrelvale {
 
@@ -62,6 +63,10 @@ struct Arrivals {
 // client that came and may yet send one, up to a few, and the first to send a record becomes
 // the partner; the others are closed. One that leaves, stays silent or sends something else (a port
 // scanner, a service probe) never keeps a live client out.
+// With NetSettings::internet, a server also asks the home router to forward its port to this
+// computer, beside the frames, while it waits and while its partner plays; the forwarding is
+// removed when the wait is given up, when the connection ends and when the Network ends. What
+// the router did is said once on the error stream and in the waiting status.
 class Network {
 public:
     static constexpr std::size_t ReceiveLimit = 128;
@@ -76,6 +81,9 @@ public:
     static constexpr std::chrono::seconds FoundLimit{3};
     // How long a copy marks its records after a connection begins.
     static constexpr std::chrono::seconds MarkTime{1};
+    // A router that has not answered by then is taken as absent: the server says so and waits
+    // on for a client on its local network; an answer that comes later is still said.
+    static constexpr std::chrono::seconds RouterLimit{3};
 
     explicit Network(const NetSettings& settings = NetSettings{}, std::ostream& errors = std::cerr);
     ~Network();
@@ -177,11 +185,17 @@ private:
     Arrivals Replied();
 
     void Stop();
+    // Asks the home router for the port, when the settings say so.
+    void AskRouter();
+    // Takes what the router said, or the silence past its limit; said while the server waits.
+    void HearRouter();
+    void SayRouter(const RouterAnswer& answer);
     // What a client says while nobody answers at its address.
     NetStatus::What Unanswered() const;
     void Tell(NetStatus::What what, sf::IpAddress address = sf::IpAddress::None, int error = 0);
 
     NetSettings settings_;
+    std::ostream& errors_;
     FailureReport failures_;
     NetState state_;
     std::string replyText_;
@@ -207,6 +221,11 @@ private:
     // Until when the found server has to send its first record.
     std::optional<Clock::time_point> probation_;
     std::vector<FoundServer> shunned_;  // left for sending nothing
+    // Made by the first S that asks the router; it outlives the waits, so that a removal and
+    // the next question reach the router in the order they were made.
+    std::unique_ptr<RouterPort> router_;
+    std::optional<Clock::time_point> routerAsked_;  // until the router's first answer
+    sf::IpAddress routeAddress_;                    // this computer, where the router is
     NetStatus status_;
     NetStatus connected_;  // what the status goes back to once the peer's record has come
 };

@@ -21,8 +21,9 @@ using What = NetStatus::What;
 
 // What the line says of what the connection does, in the order of NetStatus::What; {N} is the
 // Nth argument. A wait's seconds and the key that gives it up follow its own arguments. A port
-// that cannot be listened on is a problem, said in the phrasebook's words.
-constexpr std::array<std::string_view, 13> NetworkTexts = {
+// that cannot be listened on, and what the router did with the port, are said in the
+// phrasebook's words, as on standard error.
+constexpr std::array<std::string_view, 17> NetworkTexts = {
     "",
     "Waiting for the other player on port {0} ({1}) - {2} s - {3} gives up",
     "Connecting to {0} port {1} - {2} s - {3} gives up",
@@ -36,8 +37,12 @@ constexpr std::array<std::string_view, 13> NetworkTexts = {
     "The other player sent nothing for {0} s; the connection is closed",
     "Playing at full pace with {0}",
     "",
+    "",
+    "",
+    "",
+    "",
 };
-static_assert(NetworkTexts.size() == static_cast<std::size_t>(What::CannotListen) + 1,
+static_assert(NetworkTexts.size() == static_cast<std::size_t>(What::PrivateRouter) + 1,
               "a text for everything the connection does");
 
 constexpr float Margin = 8.f;
@@ -69,7 +74,20 @@ void StatusLine::LoadFont(ResourceStore& resources) {
 }
 
 std::string StatusLine::Words(What what, const std::vector<std::string>& arguments) {
-    if (what == What::CannotListen) return Phrasebook::StatusText(Problem::CannotListen, arguments);
+    switch (what) {
+        case What::CannotListen:
+            return Phrasebook::StatusText(Problem::CannotListen, arguments);
+        case What::OpenOutside:
+            return Phrasebook::StatusText(Problem::OpenOutside, arguments);
+        case What::NoRouter:
+            return Phrasebook::StatusText(Problem::NoRouter, arguments);
+        case What::RouterRefused:
+            return Phrasebook::StatusText(Problem::RouterRefused, arguments);
+        case What::PrivateRouter:
+            return Phrasebook::StatusText(Problem::PrivateRouter, arguments);
+        default:
+            break;
+    }
     return Phrasebook::Fill(NetworkTexts[static_cast<std::size_t>(what)], arguments);
 }
 
@@ -95,6 +113,7 @@ std::vector<std::string> StatusLine::ArgumentsOf(const NetStatus& status, Clock:
     switch (status.what) {
         case What::Serving:
             return {port, WhereToConnect(LocalAddresses())};
+        case What::OpenOutside:
         case What::Connecting:
         case What::Joining:
         case What::NoServerYet:
@@ -108,6 +127,10 @@ std::vector<std::string> StatusLine::ArgumentsOf(const NetStatus& status, Clock:
             return {Seconds(now - status.since)};
         case What::CannotListen:
             return {port, std::strerror(status.error)};
+        case What::NoRouter:
+        case What::RouterRefused:
+        case What::PrivateRouter:
+            return {port, address, ""};  // the detail is standard error's
         case What::Stopped:
         case What::AwaitingPeer:
         case What::PeerLeft:

@@ -107,6 +107,11 @@ TEST(Options, CommandLinesSetTheConnectionTheKeysTheScreenAndTheStart) {
         {{"--side=left"}, Action::Play, local, NetworkPort, nullptr, 1, false, {}, false, Left},
         {{"--lockstep", "--serve"}, Action::Play, local, NetworkPort, nullptr, 1, false, S},
         {{"--lockstep=yes"}, Action::Refuse, local, NetworkPort, nullptr},
+        // Only a server's port is opened on the router.
+        {{"--serve", "--internet"}, Action::Play, local, NetworkPort, nullptr, 1, false, S},
+        {{"--internet"}, Action::Refuse, local, NetworkPort, nullptr},
+        {{"--join", "--internet"}, Action::Refuse, local, NetworkPort, nullptr},
+        {{"--pair", "--internet"}, Action::Refuse, local, NetworkPort, nullptr},
         {{"--help"}, Action::ShowHelp, local, NetworkPort, nullptr},
         {{"--help", "--bogus"}, Action::ShowHelp, local, NetworkPort, nullptr},
         {{"--version"}, Action::ShowVersion, local, NetworkPort, nullptr},
@@ -149,6 +154,7 @@ TEST(Options, CommandLinesSetTheConnectionTheKeysTheScreenAndTheStart) {
         EXPECT_EQ(options.Pair(), c.pair) << line;
         EXPECT_EQ(options.Screen().side, c.side) << line;
         EXPECT_EQ(options.Net().lockstep, line.find("--lockstep") != std::string::npos) << line;
+        EXPECT_EQ(options.Net().internet, line.find("--internet") != std::string::npos) << line;
         EXPECT_EQ(options.Complaint(), "") << line;
     }
 }

@@ -39,6 +39,12 @@ TEST(Phrasebook, EachProblemHasItsLineAndItsText) {
          {"4567", "Address already in use"},
          "cannot answer copies looking for a game on UDP port 4567: Address already in use",
          "Cannot answer on UDP port 4567: Address already in use"},
+        // The router's refusal is its own words: escaped like any outside text.
+        {Problem::RouterRefused,
+         {"4567", "192.168.1.20", "Action not\nauthorized", "3", "A"},
+         "the router refused to forward the port (Action not\\x0aauthorized): to be reached from "
+         "the internet, forward TCP port 4567 to 192.168.1.20 by hand",
+         "The router refused: forward port 4567 to 192.168.1.20 by hand - 3 s - A gives up"},
         // Outside text is escaped on standard error, where it could forge a line.
         {Problem::CannotLoad,
          {"/tmp/a\x1b]0;t\a\nOstrelvale: forged/home.png", "no such file"},

@@ -16,10 +16,12 @@ key() { sed -n "/^\[${2:-Desktop Entry}\]\$/,/^\[/s/^$1=//p" "$entry"; }
 [ -x "$root/usr/games/$(key Exec)" ] || fail "Exec names no packaged program: $(key Exec)"
 icons=$(find "$root/usr/share/icons/hicolor" -path "*/apps/$(key Icon).png")
 [ -n "$icons" ] || fail "Icon names no packaged icon: $(key Icon)"
-# The menu's actions: the packaged program started as host, joiner or pair.
-[ "$(key Actions)" = "serve;join;pair;" ] || fail "actions: $(key Actions)"
-for action in serve:--serve:"Host a game on the network" join:--join:"Join a game on the network" \
-    pair:--pair:"Two players at this keyboard"; do
+# The menu's actions: the packaged program started as host (on the network or the internet),
+# joiner or pair.
+[ "$(key Actions)" = "serve;internet;join;pair;" ] || fail "actions: $(key Actions)"
+for action in serve:--serve:"Host a game on the network" \
+    internet:"--serve --internet":"Host a game on the internet" \
+    join:--join:"Join a game on the network" pair:--pair:"Two players at this keyboard"; do
     IFS=: read -r id option name <<<"$action"
     [ "$(key Exec "Desktop Action $id")" = "$(key Exec) $option" ] ||
         fail "action $id runs $(key Exec "Desktop Action $id")"

@@ -67,6 +67,16 @@ TEST(StatusLine, SaysWaitsWhileTheyLastWithTheirSecondsAndNewsForAFewSeconds) {
          {FollowAt(0, Status(What::Serving)), FollowAt(9000, Status(What::Connected)),
           LineAt(10000, "Connected to 10.0.0.7"), LineAt(13900, "Connected to 10.0.0.7"),
           LineAt(14100, "")}},
+        {"the router opened the port, counting from S",
+         {FollowAt(0, Status(What::Serving)), FollowAt(1500, Status(What::OpenOutside)),
+          LineAt(2100,
+                 "Waiting for the other player at 10.0.0.7 port 4567 (opened on your "
+                 "router) - 2 s - A gives up")}},
+        {"no router: forward the port by hand",
+         {FollowAt(0, Status(What::Serving)), FollowAt(3000, Status(What::NoRouter)),
+          LineAt(4100,
+                 "No router answered: forward port 4567 to 10.0.0.7 by hand - 4 s - A "
+                 "gives up")}},
         {"two copies of ours at their own pace",
          {FollowAt(0, Status(What::Connected)), FollowAt(300, Status(What::FullPace)),
           LineAt(300, "Playing at full pace with 10.0.0.7"), LineAt(4400, "")}},

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace ostrelvale {
+
+// SIGTERM and SIGINT, caught so that the game ends as if its window were closed (what it opened
+// on the home router is removed on the way out), then dies of the signal all the same, as its
+// caller expects.
+class EndSignals {
+public:
+    // From now on the two signals only ask the game to end.
+    static void Catch();
+    // Whether one has come.
+    static bool Caught();
+    // Once the game has ended: dies of the signal that came, if one did.
+    static void DieOfCaught();
+};
+
+}  // namespace ostrelvale

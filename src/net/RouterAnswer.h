@@ -1,0 +1,27 @@
+#pragma once
+
+#include <SFML/Network/IpAddress.hpp>
+#include <chrono>
+#include <string>
+
+namespace ostrelvale {
+
+// What a home router said when asked to forward the game's port to this computer.
+struct RouterAnswer {
+    enum class Outcome {
+        Opened,    // outer, outerPort reach this computer for lease
+        NoRouter,  // nothing answered
+        Refused,   // a router answered and would not; reason says why, in its words
+        // The router's own outer address is private: another router, or the provider's address
+        // translation, stands between it and the internet.
+        PrivateOuter,
+    };
+
+    Outcome outcome = Outcome::NoRouter;
+    sf::IpAddress outer = sf::IpAddress::None;
+    unsigned short outerPort = 0;
+    std::chrono::seconds lease{0};
+    std::string reason;
+};
+
+}  // namespace ostrelvale

@@ -1,0 +1,86 @@
+#include "net/UpnpRouter.h"
+
+#include <arpa/inet.h>
+#include <miniupnpc/upnpcommands.h>
+#include <miniupnpc/upnperrors.h>
+
+#include "common/BuildSettings.h"
+#include "net/LocalNetworks.h"
+
+namespace ostrelvale {
+
+namespace {
+
+// The gateway's refusal in the library's words, or its number when the library has none.
+std::string Reason(int error) {
+    const char* words = strupnperror(error);
+    return words ? words : "error " + std::to_string(error);
+}
+
+// The router's words for an address: four dotted numbers, else none.
+std::optional<sf::IpAddress> DottedAddress(const char* text) {
+    in_addr address{};
+    if (::inet_pton(AF_INET, text, &address) != 1) return std::nullopt;
+    return sf::IpAddress(ntohl(address.s_addr));
+}
+
+}  // namespace
+
+UpnpRouter::~UpnpRouter() {
+    if (found_) FreeUPNPUrls(&urls_);
+}
+
+std::optional<RouterAnswer> UpnpRouter::Find() {
+    using Outcome = RouterAnswer::Outcome;
+    if (found_) return std::nullopt;
+    // Gateways answer for the device or for its connection service, in either version; every
+    // kind is asked at once, so the search lasts SearchTime however many go unanswered.
+    const char* kinds[] = {"urn:schemas-upnp-org:device:InternetGatewayDevice:1",
+                           "urn:schemas-upnp-org:device:InternetGatewayDevice:2",
+                           "urn:schemas-upnp-org:service:WANIPConnection:1",
+                           "urn:schemas-upnp-org:service:WANIPConnection:2", nullptr};
+    int error = 0;
+    UPNPDev* devices = upnpDiscoverDevices(kinds, static_cast<int>(SearchTime.count()), nullptr,
+                                           nullptr, UPNP_LOCAL_PORT_ANY, 0, 2, &error, 1);
+    if (!devices) return RouterAnswer{Outcome::NoRouter, {}, 0, {}, {}};
+    const int found = UPNP_GetValidIGD(devices, &urls_, &data_, ownAddress_, sizeof ownAddress_);
+    freeUPNPDevlist(devices);
+    if (found == 1) {
+        found_ = true;
+        return std::nullopt;
+    }
+    if (found != 0) FreeUPNPUrls(&urls_);
+    if (found == 2) return RouterAnswer{Outcome::Refused, {}, 0, {}, "it says it is not connected"};
+    return RouterAnswer{Outcome::NoRouter, {}, 0, {}, {}};
+}
+
+RouterAnswer UpnpRouter::Open(unsigned short port, std::chrono::seconds lease) {
+    using Outcome = RouterAnswer::Outcome;
+    if (std::optional<RouterAnswer> notFound = Find()) return *notFound;
+    const char* service = data_.first.servicetype;
+    char outerText[40] = {};
+    const int asked = UPNP_GetExternalIPAddress(urls_.controlURL, service, outerText);
+    const std::optional<sf::IpAddress> outer = DottedAddress(outerText);
+    if (asked != UPNPCOMMAND_SUCCESS || !outer || *outer == sf::IpAddress::Any)
+        return RouterAnswer{Outcome::Refused, {}, 0, {}, "it has no outer address"};
+    if (!IsPublicAddress(*outer)) return RouterAnswer{Outcome::PrivateOuter, *outer, 0, {}, {}};
+    const std::string portText = std::to_string(port);
+    const std::string leaseText = std::to_string(lease.count());
+    // The same port outside as inside, so the other player types the port they know.
+    const int added = UPNP_AddPortMapping(urls_.controlURL, service, portText.c_str(),
+                                          portText.c_str(), ownAddress_, BuildSettings::ProgramName,
+                                          "TCP", nullptr, leaseText.c_str());
+    if (added != UPNPCOMMAND_SUCCESS)
+        return RouterAnswer{Outcome::Refused, *outer, 0, {}, Reason(added)};
+    opened_ = portText;
+    return RouterAnswer{Outcome::Opened, *outer, port, lease, {}};
+}
+
+void UpnpRouter::Remove() {
+    if (opened_.empty()) return;
+    UPNP_DeletePortMapping(urls_.controlURL, data_.first.servicetype, opened_.c_str(), "TCP",
+                           nullptr);
+    opened_.clear();
+}
+
+}  // namespace ostrelvale

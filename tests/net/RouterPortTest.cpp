@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+#include <poll.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "net/RouterPort.h"
+
+namespace {
+
+using namespace ostrelvale;
+using Outcome = RouterAnswer::Outcome;
+
+// What the test's routers were asked, and a gate that holds their answers back until opened.
+struct RouterLog {
+    std::atomic<int> asked{0};  // questions begun
+    std::atomic<int> opens{0};  // questions answered
+    std::atomic<int> removes{0};
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool held = false;
+
+    void Release() {
+        const std::lock_guard lock(mutex);
+        held = false;
+        opened.notify_all();
+    }
+};
+
+// A router that gives one answer to every question.
+class FakeRouter : public RouterProtocol {
+public:
+    FakeRouter(RouterAnswer answer, std::shared_ptr<RouterLog> log)
+        : answer_(std::move(answer)), log_(std::move(log)) {}
+
+    RouterAnswer Open(unsigned short, std::chrono::seconds) override {
+        ++log_->asked;
+        std::unique_lock lock(log_->mutex);
+        log_->opened.wait(lock, [this] { return !log_->held; });
+        ++log_->opens;
+        if (answer_.outcome == Outcome::Opened) open_ = true;
+        return answer_;
+    }
+    void Remove() override {
+        if (open_) ++log_->removes;
+        open_ = false;
+    }
+
+private:
+    RouterAnswer answer_;
+    std::shared_ptr<RouterLog> log_;
+    bool open_ = false;
+};
+
+RouterAnswer Answer(Outcome outcome, const char* reason = "") {
+    return {outcome, sf::IpAddress(203, 0, 113, 9), 4567, std::chrono::seconds(3600), reason};
+}
+
+// The answer the port gives, waited for on its wake handle as the frame loop's sleep does.
+RouterAnswer AnswerOf(RouterPort& port) {
+    for (;;) {
+        if (std::optional<RouterAnswer> answer = port.Poll()) return *answer;
+        pollfd wake{port.WakeHandle(), POLLIN, 0};
+        ::poll(&wake, 1, 1000);
+    }
+}
+
+void WaitUntil(const std::atomic<int>& count, int wanted) {
+    while (count < wanted) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+TEST(RouterPort, AsksEachWayInTurnUntilOneOpensThePortOrSaysWhyNot) {
+    struct Case {
+        const char* name;
+        RouterAnswer upnp, natPmp;
+        Outcome outcome;
+        const char* reason;
+        int natPmpAsked;
+    };
+    const Case cases[] = {
+        {"UPnP opens", Answer(Outcome::Opened), Answer(Outcome::Opened), Outcome::Opened, "", 0},
+        {"NAT-PMP alone", Answer(Outcome::NoRouter), Answer(Outcome::Opened), Outcome::Opened, "",
+         1},
+        {"a refusal says more than silence", Answer(Outcome::Refused, "not authorised"),
+         Answer(Outcome::NoRouter), Outcome::Refused, "not authorised", 1},
+        {"NAT-PMP's refusal", Answer(Outcome::NoRouter), Answer(Outcome::Refused, "no room"),
+         Outcome::Refused, "no room", 1},
+        {"a private outer address asks no further", Answer(Outcome::PrivateOuter),
+         Answer(Outcome::Opened), Outcome::PrivateOuter, "", 0},
+        {"nothing answers", Answer(Outcome::NoRouter), Answer(Outcome::NoRouter), Outcome::NoRouter,
+         "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto upnpLog = std::make_shared<RouterLog>();
+        auto natPmpLog = std::make_shared<RouterLog>();
+        RouterPort::Protocols protocols;
+        protocols.push_back(std::make_unique<FakeRouter>(c.upnp, upnpLog));
+        protocols.push_back(std::make_unique<FakeRouter>(c.natPmp, natPmpLog));
+        RouterPort port(4567, std::move(protocols));
+        EXPECT_EQ(port.Poll(), std::nullopt) << "nothing is asked before Open";
+        port.Open();
+        const RouterAnswer answer = AnswerOf(port);
+        EXPECT_EQ(answer.outcome, c.outcome);
+        EXPECT_EQ(answer.reason, c.reason);
+        EXPECT_EQ(upnpLog->opens, 1);
+        EXPECT_EQ(natPmpLog->opens, c.natPmpAsked);
+        EXPECT_EQ(port.Poll(), std::nullopt) << "an answer is handed out once";
+    }
+}
+
+TEST(RouterPort, RemovesTheForwardingWhenClosedAndWhenTheGameEnds) {
+    auto log = std::make_shared<RouterLog>();
+    {
+        RouterPort::Protocols protocols;
+        protocols.push_back(std::make_unique<FakeRouter>(Answer(Outcome::Opened), log));
+        RouterPort port(4567, std::move(protocols));
+        port.Open();
+        ASSERT_EQ(AnswerOf(port).outcome, Outcome::Opened);
+        port.Close();
+        WaitUntil(log->removes, 1);
+        // A new wait asks again, and the end of the game removes what it opened.
+        port.Open();
+        ASSERT_EQ(AnswerOf(port).outcome, Outcome::Opened);
+        EXPECT_EQ(log->opens, 2);
+    }
+    EXPECT_EQ(log->removes, 2);
+}
+
+TEST(RouterPort, NeverHoldsTheGameWhileTheRouterTakesItsTime) {
+    auto log = std::make_shared<RouterLog>();
+    log->held = true;
+    {
+        RouterPort::Protocols protocols;
+        protocols.push_back(std::make_unique<FakeRouter>(Answer(Outcome::Opened), log));
+        RouterPort port(4567, std::move(protocols));
+        port.Open();
+        WaitUntil(log->asked, 1);
+        // Each of these would hang the test, and fail it at its time limit, if it waited.
+        for (int frame = 0; frame < 30; ++frame) EXPECT_EQ(port.Poll(), std::nullopt);
+        port.Close();
+        EXPECT_EQ(port.Poll(), std::nullopt);
+    }  // the end waits no longer than the close limit for the router that holds the question
+    EXPECT_EQ(log->opens, 0);
+    // What the router opens after all is removed, since nobody wants it any more.
+    log->Release();
+    WaitUntil(log->removes, 1);
+}
+
+}  // namespace
