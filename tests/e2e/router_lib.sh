@@ -109,18 +109,79 @@ router_port() { ip netns exec "$ns_router" ss "$@" | grep -q .; }
 # router_forwards PORT: the router forwards TCP PORT on its outer side into the home network:
 # its table holds the rule miniupnpd adds for it (nft shows its match on the IP header's
 # protocol field, 6 for TCP, as raw bytes).
+# (grep reads all of it: nft, cut short, would fail the pipe.)
 router_forwards() {
-    ip netns exec "$ns_router" nft list chain inet filter prerouting_miniupnpd |
-        grep -Eq "(@nh,72,8 0x6|tcp) th dport $1 dnat ip to $home_net\.[0-9]+:"
+    router_rules | grep -E "(@nh,72,8 0x6|tcp) th dport $1 dnat ip to $home_net\.[0-9]+:" >/dev/null
 }
+router_rules() { ip netns exec "$ns_router" nft list chain inet filter prerouting_miniupnpd; }
 
 # start_fake_router MODE: in the router's place, a bad router (FAKE_ROUTER, MODE slow or
-# garbage) answering on the home side, tracked in PIDS, once it listens; what it is asked
-# goes to $WORK/fake-router.log.
+# garbage) answering on the home side, tracked in PIDS and in fake_router_pid, once it
+# listens; what it is asked goes to $WORK/fake-router.log.
 start_fake_router() {
     : "${FAKE_ROUTER:?}"
     ip netns exec "$ns_router" "$FAKE_ROUTER" "$1" "$home_net.1" "$ROUTER_HTTP_PORT" \
         >"$WORK/fake-router.log" 2>"$WORK/fake-router.err" &
-    PIDS+=($!)
+    fake_router_pid=$!
+    PIDS+=("$fake_router_pid")
     wait_for 5 "the bad router listening" grep -q ready "$WORK/fake-router.log"
+}
+
+# router_lease PORT: the seconds left of the router's forwarding of TCP PORT, as miniupnpd's
+# lease file has it; nothing when the file holds none.
+router_lease() {
+    local expiry
+    expiry=$(awk -F: -v port="$1" '$1 == "TCP" && $2 == port { print $5 }' \
+        "$WORK/router.leases" 2>/dev/null)
+    [ -z "$expiry" ] || echo $((expiry - $(date +%s)))
+}
+
+forwarding_gone() { ! router_forwards 4567; }
+
+# serve_from_home NAME DISPLAY [ARGUMENT...]: copy NAME in the home namespace, started in dir
+# with --serve --internet and the arguments, as start_game_in starts a copy, once it listens on
+# port 4567; its window goes to window_NAME, and the time it was first seen listening (now_ms)
+# to listening_since. bash starts what it runs in the background with SIGINT ignored: the copy
+# gets it back as a terminal would give it.
+serve_from_home() {
+    local name=$1 display=$2 pid
+    shift 2
+    (cd "$dir" && DISPLAY=$display exec ip netns exec "$ns_home" env --default-signal=INT \
+        "$GAME" --serve --internet "$@" >"$WORK/$name.out" 2>"$WORK/$name.err") &
+    pid=$!
+    PIDS+=("$pid")
+    printf -v "GAME_PID_$name" '%s' "$pid"
+    find_window "window_$name" "$display"
+    wait_for 10 "$name listening on port 4567" listening_in "$ns_home"
+    listening_since=$(now_ms)
+}
+
+# OPENED: what a copy at home says once the router forwards port 4567 to it.
+OPENED="Ostrelvale: waiting for the other player at $OUTER_NET.1 port 4567 (opened on your router)"
+
+# said_within SECONDS NAME TEXT: a line of NAME's standard error holds TEXT (a fixed string)
+# within SECONDS of listening_since; says how long it took.
+said_within() {
+    local seconds=$1 name=$2 text=$3 deadline
+    deadline=$((listening_since + $(awk -v s="$seconds" 'BEGIN { printf "%d", s * 1000 }')))
+    until grep -qF -- "$text" "$WORK/$name.err"; do
+        [ "$(now_ms)" -lt "$deadline" ] || fail "$name did not say '$text' within $seconds s"
+        sleep 0.05
+    done
+    echo "$name said '$text' $(($(now_ms) - listening_since)) ms after it listened"
+}
+
+# said_once NAME GREP_OPTIONS TEXT: exactly one line of NAME's standard error matches TEXT
+# as grep takes it with the options (-xF: the whole line, -E: an extended expression).
+said_once() {
+    local count
+    count=$(grep -c "$2" -- "$3" "$WORK/$1.err") || true
+    [ "$count" -eq 1 ] || fail "$1 said '$3' $count times: $(cat "$WORK/$1.err")"
+}
+
+# no_forwarding_said NAME REASON: within three seconds of listening, NAME said once why the
+# router forwards nothing, and which address to forward port 4567 to by hand, its own at home.
+no_forwarding_said() {
+    said_within 3.5 "$1" "$2"
+    said_once "$1" -E "^Ostrelvale: .*$2.*forward TCP port 4567 to ${home_net//./\\.} by hand\$"
 }
