@@ -65,14 +65,16 @@ EOF
 
 # start_router MODE: miniupnpd in the router, in the foreground and tracked in PIDS, once it
 # listens; its messages go to $WORK/router.err. MODE upnp: UPnP and NAT-PMP; natpmp: NAT-PMP
-# alone; refusing: both, but its permission rules deny every forwarding.
+# alone; refusing: UPnP alone, and its permission rules deny every forwarding. (A NAT-PMP
+# request it must refuse sets miniupnpd looking through every other port, a table dump each,
+# for a minute and more of a core: no answer in time, and a machine too busy for the test.)
 start_router() {
-    local upnp=yes rules
+    local upnp=yes natpmp=yes rules
     rules="allow 1024-65535 $home_net.0/24 1024-65535"
     case $1 in
         upnp) ;;
         natpmp) upnp=no ;;
-        refusing) rules='' ;;
+        refusing) natpmp=no rules='' ;;
         *) fail "no router mode $1" ;;
     esac
     cat >"$WORK/router.conf" <<EOF
@@ -80,7 +82,7 @@ ext_ifname=wan
 listening_ip=lan
 http_port=$ROUTER_HTTP_PORT
 enable_upnp=$upnp
-enable_natpmp=yes
+enable_natpmp=$natpmp
 ipv6_disable=yes
 secure_mode=yes
 system_uptime=yes
@@ -98,7 +100,8 @@ EOF
     ip netns exec "$ns_router" miniupnpd -d -f "$WORK/router.conf" -P "$WORK/router.pid" \
         >"$WORK/router.out" 2>"$WORK/router.err" &
     PIDS+=($!)
-    wait_for 10 "miniupnpd answering NAT-PMP" router_port -Hunl "sport = :5351"
+    [ "$natpmp" = no ] ||
+        wait_for 10 "miniupnpd answering NAT-PMP" router_port -Hunl "sport = :5351"
     [ "$upnp" = no ] ||
         wait_for 10 "miniupnpd's HTTP port" router_port -Htln "sport = :$ROUTER_HTTP_PORT"
 }
@@ -164,10 +167,8 @@ OPENED="Ostrelvale: waiting for the other player at $OUTER_NET.1 port 4567 (open
 said_within() {
     local seconds=$1 name=$2 text=$3 deadline
     deadline=$((listening_since + $(awk -v s="$seconds" 'BEGIN { printf "%d", s * 1000 }')))
-    until grep -qF -- "$text" "$WORK/$name.err"; do
-        [ "$(now_ms)" -lt "$deadline" ] || fail "$name did not say '$text' within $seconds s"
-        sleep 0.05
-    done
+    within "$seconds" grep -qF -- "$text" "$WORK/$name.err" &&
+        [ "$(now_ms)" -le "$deadline" ] || fail "$name did not say '$text' within $seconds s"
     echo "$name said '$text' $(($(now_ms) - listening_since)) ms after it listened"
 }
 
@@ -183,5 +184,5 @@ said_once() {
 # router forwards nothing, and which address to forward port 4567 to by hand, its own at home.
 no_forwarding_said() {
     said_within 3.5 "$1" "$2"
-    said_once "$1" -E "^Ostrelvale: .*$2.*forward TCP port 4567 to ${home_net//./\\.} by hand\$"
+    said_once "$1" -E "^Ostrelvale: .*$2.*forward TCP port 4567 to ${home_net//./\\.}\\.2 by hand\$"
 }
