@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# A copy at home waits with --serve --internet and asks the home router, Debian's miniupnpd,
+# to forward port 4567 to it: over UPnP, or with MODE natpmp over NAT-PMP alone. It says once
+# that the router opened the port at its outer address, and a copy outside joins it there and
+# plays with it through the router. The router forwards the port, for an hour at most, while
+# they play, and no longer once the home copy ends the connection with A. Over UPnP, rounds
+# with a copy each show it gone as well once A gives up the wait, once the partner leaves, once
+# the window is closed, and once the copy is ended by SIGTERM or SIGINT, of which it then dies.
+#
+# Usage: internet_host.sh [upnp|natpmp]
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/router_lib.sh"
+mode=${1:-upnp}
+
+netns_require
+make_router_world
+start_router "$mode"
+start_display display_h
+start_display display_o
+game_dir
+
+# opened NAME: copy NAME waits at home, says once that the router opened port 4567, and the
+# router forwards it.
+opened() {
+    serve_from_home "$1" "$display_h"
+    said_within 5 "$1" "$OPENED"
+    said_once "$1" -xF "$OPENED"
+    router_forwards 4567 ||
+        fail "$1 said the port is open; the router forwards: $(router_rules)"
+}
+
+# joined_from_outside NAME: the copy outside, o, joins the router's outer address; each sees
+# the other's hero walk, and the home copy NAME plays with o's own address, through the router.
+joined_from_outside() {
+    start_game_in "$ns_outside" o "$display_o" "$dir" --join --connect "$OUTER_NET.1"
+    find_window window_o "$display_o"
+    wait_for 10 "o connected to the router" connected_to "$ns_outside" "$OUTER_NET.1"
+    sees_walk "$display_o" Right "$1" "11 51 "
+    sees_walk "$display_h" Down o "13 53 "
+    ip netns exec "$ns_home" ss -Htn state established "sport = :4567" | grep -q "$OUTER_NET.2:" ||
+        fail "$1 plays with no one outside"
+}
+
+# Through the router until A.
+opened h1
+joined_from_outside h1
+router_forwards 4567 || fail "the forwarding went while they played"
+lease=$(router_lease 4567)
+[ -n "$lease" ] && [ "$lease" -gt 0 ] && [ "$lease" -le 3600 ] ||
+    fail "the router forwards port 4567 for '$lease' s"
+echo "the router forwards port 4567 for $lease s"
+tap "$display_h" a
+wait_for 5 "the forwarding gone after A" forwarding_gone
+close_window "$display_o" "$window_o" "$GAME_PID_o"
+close_window "$display_h" "$window_h1" "$GAME_PID_h1"
+[ "$mode" = upnp ] || { echo PASS; exit 0; }
+
+# A gives up the wait.
+opened h2
+tap "$display_h" a
+wait_for 5 "the forwarding gone after A gave up the wait" forwarding_gone
+close_window "$display_h" "$window_h2" "$GAME_PID_h2"
+
+# The partner leaves.
+opened h3
+joined_from_outside h3
+close_window "$display_o" "$window_o" "$GAME_PID_o"
+wait_for 5 "the forwarding gone once the partner left" forwarding_gone
+close_window "$display_h" "$window_h3" "$GAME_PID_h3"
+
+# The window is closed: the forwarding goes before the copy ends.
+opened h4
+close_window "$display_h" "$window_h4" "$GAME_PID_h4"
+forwarding_gone || fail "the forwarding outlived the closed window"
+
+# A signal ends the copy, which removes the forwarding first and then dies of the signal.
+for signal in TERM INT; do
+    opened "h$signal"
+    pid=GAME_PID_h$signal
+    kill -s "$signal" "${!pid}"
+    wait_for 10 "the copy to end on SIG$signal" gone "${!pid}"
+    status=0
+    wait "${!pid}" || status=$?
+    [ "$status" -eq $((128 + $(kill -l "$signal"))) ] ||
+        fail "on SIG$signal the copy ended with status $status: $(cat "$WORK/h$signal.err")"
+    forwarding_gone || fail "the forwarding outlived SIG$signal"
+done
+echo PASS

@@ -1,0 +1,188 @@
+# A home network behind a router, for the tests of a copy that asks its router to forward
+# port 4567. Sourced after lib.sh; needs root, as the namespaces of two computers do.
+#
+#   home (ns_home, $home_net.2) --lan-- ($home_net.1) router ($OUTER_NET.1) --wan-- outside
+#                                                                          ($OUTER_NET.2)
+#
+# The router translates the home network's addresses to its own outer one, as a home router
+# does, and runs Debian's miniupnpd (start_router) or a stand-in for a bad router.
+
+# miniupnpd lends no port to a router whose outer address is private or kept for documentation:
+# the outer side is an ordinary public /24, which exists only between the test's namespaces.
+OUTER_NET=11.45.67
+ROUTER_HTTP_PORT=2869  # miniupnpd's HTTP port, fixed so that start_router can wait for it
+
+# make_router_world: the namespaces ns_home, ns_router and ns_outside joined as above, the home
+# side on a /24 of 10.215.0.0/16 picked for this test (home_net, its first three parts). Home
+# reaches everything through the router; outside knows nothing of the home network.
+make_router_world() {
+    home_net="10.215.$(($$ % 250 + 1))"
+    ns_home="ostrelvale-$$-home" ns_router="ostrelvale-$$-router" ns_outside="ostrelvale-$$-outside"
+    NETNS_NAMES+=("$ns_home" "$ns_router" "$ns_outside")
+    local ns
+    for ns in "$ns_home" "$ns_router" "$ns_outside"; do
+        ip netns add "$ns" && ip -n "$ns" link set lo up || fail "could not make $ns"
+    done
+    ip link add lan netns "$ns_home" type veth peer name lan netns "$ns_router" &&
+        ip link add wan netns "$ns_router" type veth peer name wan netns "$ns_outside" &&
+        ip -n "$ns_home" addr add "$home_net.2/24" dev lan &&
+        ip -n "$ns_router" addr add "$home_net.1/24" dev lan &&
+        ip -n "$ns_router" addr add "$OUTER_NET.1/24" dev wan &&
+        ip -n "$ns_outside" addr add "$OUTER_NET.2/24" dev wan &&
+        ip -n "$ns_home" link set lan up && ip -n "$ns_router" link set lan up &&
+        ip -n "$ns_router" link set wan up && ip -n "$ns_outside" link set wan up &&
+        ip -n "$ns_home" route add default via "$home_net.1" ||
+        fail "could not wire the home network"
+    ip netns exec "$ns_router" sysctl -qw net.ipv4.ip_forward=1 || fail "no forwarding in the router"
+    # The table and chains miniupnpd fills (its default names, given again in start_router's
+    # configuration): Debian's nft_init.sh for them sources a file the package lacks.
+    ip netns exec "$ns_router" nft -f - <<'EOF' || fail "could not set the router's tables"
+table inet filter {
+    chain forward {
+        type filter hook forward priority 0; policy drop;
+        ct state established,related accept
+        iifname "lan" oifname "wan" accept
+        jump miniupnpd
+    }
+    chain miniupnpd {
+    }
+    chain prerouting {
+        type nat hook prerouting priority -100; policy accept;
+        jump prerouting_miniupnpd
+    }
+    chain postrouting {
+        type nat hook postrouting priority 100; policy accept;
+        jump postrouting_miniupnpd
+        oifname "wan" masquerade
+    }
+    chain prerouting_miniupnpd {
+    }
+    chain postrouting_miniupnpd {
+    }
+}
+EOF
+}
+
+# start_router MODE: miniupnpd in the router, in the foreground and tracked in PIDS, once it
+# listens; its messages go to $WORK/router.err. MODE upnp: UPnP and NAT-PMP; natpmp: NAT-PMP
+# alone; refusing: UPnP alone, and its permission rules deny every forwarding. (A NAT-PMP
+# request it must refuse sets miniupnpd looking through every other port, a table dump each,
+# for a minute and more of a core: no answer in time, and a machine too busy for the test.)
+start_router() {
+    local upnp=yes natpmp=yes rules
+    rules="allow 1024-65535 $home_net.0/24 1024-65535"
+    case $1 in
+        upnp) ;;
+        natpmp) upnp=no ;;
+        refusing) natpmp=no rules='' ;;
+        *) fail "no router mode $1" ;;
+    esac
+    cat >"$WORK/router.conf" <<EOF
+ext_ifname=wan
+listening_ip=lan
+http_port=$ROUTER_HTTP_PORT
+enable_upnp=$upnp
+enable_natpmp=$natpmp
+ipv6_disable=yes
+secure_mode=yes
+system_uptime=yes
+uuid=0c9e8a3e-4f2b-4d7e-9b1a-0000000004d7
+lease_file=$WORK/router.leases
+minissdpdsocket=$WORK/no-minissdpd.sock
+upnp_table_name=filter
+upnp_nat_table_name=filter
+upnp_forward_chain=miniupnpd
+upnp_nat_chain=prerouting_miniupnpd
+upnp_nat_postrouting_chain=postrouting_miniupnpd
+$rules
+deny 0-65535 0.0.0.0/0 0-65535
+EOF
+    ip netns exec "$ns_router" miniupnpd -d -f "$WORK/router.conf" -P "$WORK/router.pid" \
+        >"$WORK/router.out" 2>"$WORK/router.err" &
+    PIDS+=($!)
+    [ "$natpmp" = no ] ||
+        wait_for 10 "miniupnpd answering NAT-PMP" router_port -Hunl "sport = :5351"
+    [ "$upnp" = no ] ||
+        wait_for 10 "miniupnpd's HTTP port" router_port -Htln "sport = :$ROUTER_HTTP_PORT"
+}
+
+# router_port SS_ARGUMENT...: ss, in the router, lists a socket.
+router_port() { ip netns exec "$ns_router" ss "$@" | grep -q .; }
+
+# router_forwards PORT: the router forwards TCP PORT on its outer side into the home network:
+# its table holds the rule miniupnpd adds for it (nft shows its match on the IP header's
+# protocol field, 6 for TCP, as raw bytes).
+# (grep reads all of it: nft, cut short, would fail the pipe.)
+router_forwards() {
+    router_rules | grep -E "(@nh,72,8 0x6|tcp) th dport $1 dnat ip to $home_net\.[0-9]+:" >/dev/null
+}
+router_rules() { ip netns exec "$ns_router" nft list chain inet filter prerouting_miniupnpd; }
+
+# start_fake_router MODE: in the router's place, a bad router (FAKE_ROUTER, MODE slow or
+# garbage) answering on the home side, tracked in PIDS and in fake_router_pid, once it
+# listens; what it is asked goes to $WORK/fake-router.log.
+start_fake_router() {
+    : "${FAKE_ROUTER:?}"
+    ip netns exec "$ns_router" "$FAKE_ROUTER" "$1" "$home_net.1" "$ROUTER_HTTP_PORT" \
+        >"$WORK/fake-router.log" 2>"$WORK/fake-router.err" &
+    fake_router_pid=$!
+    PIDS+=("$fake_router_pid")
+    wait_for 5 "the bad router listening" grep -q ready "$WORK/fake-router.log"
+}
+
+# router_lease PORT: the seconds left of the router's forwarding of TCP PORT, as miniupnpd's
+# lease file has it; nothing when the file holds none.
+router_lease() {
+    local expiry
+    expiry=$(awk -F: -v port="$1" '$1 == "TCP" && $2 == port { print $5 }' \
+        "$WORK/router.leases" 2>/dev/null)
+    [ -z "$expiry" ] || echo $((expiry - $(date +%s)))
+}
+
+forwarding_gone() { ! router_forwards 4567; }
+
+# serve_from_home NAME DISPLAY [ARGUMENT...]: copy NAME in the home namespace, started in dir
+# with --serve --internet and the arguments, as start_game_in starts a copy, once it listens on
+# port 4567; its window goes to window_NAME, and the time it was first seen listening (now_ms)
+# to listening_since. bash starts what it runs in the background with SIGINT ignored: the copy
+# gets it back as a terminal would give it.
+serve_from_home() {
+    local name=$1 display=$2 pid
+    shift 2
+    (cd "$dir" && DISPLAY=$display exec ip netns exec "$ns_home" env --default-signal=INT \
+        "$GAME" --serve --internet "$@" >"$WORK/$name.out" 2>"$WORK/$name.err") &
+    pid=$!
+    PIDS+=("$pid")
+    printf -v "GAME_PID_$name" '%s' "$pid"
+    find_window "window_$name" "$display"
+    wait_for 10 "$name listening on port 4567" listening_in "$ns_home"
+    listening_since=$(now_ms)
+}
+
+# OPENED: what a copy at home says once the router forwards port 4567 to it.
+OPENED="Ostrelvale: waiting for the other player at $OUTER_NET.1 port 4567 (opened on your router)"
+
+# said_within SECONDS NAME TEXT: a line of NAME's standard error holds TEXT (a fixed string)
+# within SECONDS of listening_since; says how long it took.
+said_within() {
+    local seconds=$1 name=$2 text=$3 deadline
+    deadline=$((listening_since + $(awk -v s="$seconds" 'BEGIN { printf "%d", s * 1000 }')))
+    within "$seconds" grep -qF -- "$text" "$WORK/$name.err" &&
+        [ "$(now_ms)" -le "$deadline" ] || fail "$name did not say '$text' within $seconds s"
+    echo "$name said '$text' $(($(now_ms) - listening_since)) ms after it listened"
+}
+
+# said_once NAME GREP_OPTIONS TEXT: exactly one line of NAME's standard error matches TEXT
+# as grep takes it with the options (-xF: the whole line, -E: an extended expression).
+said_once() {
+    local count
+    count=$(grep -c "$2" -- "$3" "$WORK/$1.err") || true
+    [ "$count" -eq 1 ] || fail "$1 said '$3' $count times: $(cat "$WORK/$1.err")"
+}
+
+# no_forwarding_said NAME REASON: within three seconds of listening, NAME said once why the
+# router forwards nothing, and which address to forward port 4567 to by hand, its own at home.
+no_forwarding_said() {
+    said_within 3.5 "$1" "$2"
+    said_once "$1" -E "^Ostrelvale: .*$2.*forward TCP port 4567 to ${home_net//./\\.}\\.2 by hand\$"
+}

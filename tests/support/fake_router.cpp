@@ -1,0 +1,235 @@
+// A bad home router, for the end-to-end tests of a copy that asks its router to forward a port.
+// It runs in the router's namespace and answers on its address on the home side:
+//   SSDP     an M-SEARCH to 239.255.255.250:1900 (the group joined on that address) gets an
+//            answer whose LOCATION is the HTTP port below;
+//   HTTP     TCP PORT, where a UPnP client fetches the router's description;
+//   NAT-PMP  UDP 5351.
+// slow:    the SSDP answer is good, but HTTP sends one byte a second and never ends, and
+//          NAT-PMP answers nothing.
+// garbage: SSDP answers noise besides a good answer, HTTP answers noise and closes, and every
+//          NAT-PMP request gets datagrams that no NAT-PMP router sends.
+// Prints "ready" once it listens, then a line for each thing it is asked ("ssdp", "http",
+// "natpmp"); ends after three minutes in any case.
+//
+// Usage: fake_router slow|garbage ADDRESS PORT
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <strings.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto Lifetime = std::chrono::minutes(3);
+constexpr auto TrickleStep = std::chrono::seconds(1);
+constexpr std::uint16_t SsdpPort = 1900;
+constexpr std::uint16_t NatPmpPort = 5351;
+constexpr char SsdpGroup[] = "239.255.255.250";
+
+struct Client {
+    int fd;
+    std::size_t sent;  // slow: how much of the answer has gone out
+    Clock::time_point due;
+};
+
+[[noreturn]] void die(const char* what) {
+    std::perror(what);
+    std::exit(1);
+}
+
+sockaddr_in address(in_addr host, std::uint16_t port) {
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_addr = host;
+    where.sin_port = htons(port);
+    return where;
+}
+
+int bound(int type, in_addr host, std::uint16_t port) {
+    const int fd = socket(AF_INET, type, 0);
+    const int on = 1;
+    if (fd < 0 || setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0) die("socket");
+    const sockaddr_in where = address(host, port);
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0) die("bind");
+    return fd;
+}
+
+void say(const char* line) {
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+// The value of a header of an SSDP request, or an empty string.
+std::string header(const std::string& request, const std::string& name) {
+    std::size_t at = 0;
+    while ((at = request.find("\r\n", at)) != std::string::npos) {
+        at += 2;
+        if (strncasecmp(request.c_str() + at, name.c_str(), name.size()) != 0 ||
+            request.compare(at + name.size(), 1, ":") != 0)
+            continue;
+        std::size_t start = at + name.size() + 1;
+        while (start < request.size() && request[start] == ' ') ++start;
+        return request.substr(start, request.find("\r\n", start) - start);
+    }
+    return {};
+}
+
+std::string noise(std::size_t size, unsigned seed) {
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<char>(seed >> 16);
+    }
+    return bytes;
+}
+
+void sendTo(int fd, const std::string& bytes, const sockaddr_in& to) {
+    sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+}
+
+void answerSsdp(int fd, bool garbage, const std::string& location) {
+    char buffer[2048];
+    sockaddr_in from{};
+    socklen_t length = sizeof from;
+    const ssize_t got = recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from),
+                                 &length);
+    if (got <= 0) return;
+    const std::string request(buffer, static_cast<std::size_t>(got));
+    if (request.rfind("M-SEARCH", 0) != 0) return;  // our own NOTIFYs and the like
+    say("ssdp");
+    // A client keeps only the answers for the device type it searched for.
+    std::string wanted = header(request, "ST");
+    if (wanted.empty()) wanted = "urn:schemas-upnp-org:device:InternetGatewayDevice:1";
+    if (garbage) {
+        sendTo(fd, noise(700, 7), from);
+        sendTo(fd, "HTTP/1.1 200 OK\r\nST: " + wanted + "\r\nLOCATION: http://" +
+                       std::string(1500, '9') + "/\r\n\r\n",
+               from);
+    }
+    sendTo(fd,
+           "HTTP/1.1 200 OK\r\nCACHE-CONTROL: max-age=120\r\nST: " + wanted +
+               "\r\nUSN: uuid:0c9e8a3e-4f2b-4d7e-9b1a-0000000004d8::" + wanted +
+               "\r\nEXT:\r\nSERVER: Linux UPnP/1.1 router/1.0\r\nLOCATION: " + location +
+               "\r\n\r\n",
+           from);
+}
+
+void answerNatPmp(int fd, bool garbage) {
+    char buffer[1100];
+    sockaddr_in from{};
+    socklen_t length = sizeof from;
+    if (recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length) <= 0)
+        return;
+    say("natpmp");
+    if (!garbage) return;  // slow: the request is never answered
+    // A version no router speaks, an operation no request asked for, one byte, and a datagram
+    // far longer than any answer.
+    sendTo(fd, std::string("\x07\x80\x00\x00", 4) + noise(8, 1), from);
+    sendTo(fd, std::string("\x00\x05\x00\x00", 4) + noise(12, 2), from);
+    sendTo(fd, std::string(1, '\xff'), from);
+    sendTo(fd, "\x2a" + noise(1023, 3), from);
+}
+
+// garbage: an answer that starts as HTTP and turns to noise, or noise alone, then the close.
+void answerGarbage(int fd, unsigned count) {
+    char request[4096];
+    pollfd one{fd, POLLIN, 0};
+    if (poll(&one, 1, 500) > 0) (void)recv(fd, request, sizeof request, 0);
+    const std::string answer =
+        count % 2 ? "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 40000\r\n\r\n"
+                    "<?xml version=\"1.0\"?><root><device><serviceList><service><controlURL>" +
+                        noise(3000, count)
+                  : noise(5000, count);
+    (void)send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+    close(fd);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    in_addr home{};
+    const int port = argc == 4 ? std::atoi(argv[3]) : 0;
+    if (argc != 4 || (std::strcmp(argv[1], "slow") != 0 && std::strcmp(argv[1], "garbage") != 0) ||
+        inet_pton(AF_INET, argv[2], &home) != 1 || port <= 0 || port > 65535) {
+        std::fprintf(stderr, "usage: %s slow|garbage ADDRESS PORT\n", argv[0]);
+        return 2;
+    }
+    const bool garbage = std::strcmp(argv[1], "garbage") == 0;
+    const std::string location =
+        "http://" + std::string(argv[2]) + ":" + argv[3] + "/rootDesc.xml";
+
+    in_addr any{};
+    any.s_addr = htonl(INADDR_ANY);
+    const int ssdp = bound(SOCK_DGRAM, any, SsdpPort);
+    ip_mreq group{};
+    inet_pton(AF_INET, SsdpGroup, &group.imr_multiaddr);
+    group.imr_interface = home;
+    if (setsockopt(ssdp, IPPROTO_IP, IP_ADD_MEMBERSHIP, &group, sizeof group) != 0)
+        die("joining the SSDP group");
+    const int natPmp = bound(SOCK_DGRAM, home, NatPmpPort);
+    const int http = bound(SOCK_STREAM, home, static_cast<std::uint16_t>(port));
+    if (listen(http, 16) != 0) die("listen");
+    say("ready");
+
+    // slow: "HTTP/1.1 200 OK" and headers that never end, a byte at a time.
+    const std::string trickle = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n" +
+                                std::string(100000, 'X');
+    std::vector<Client> clients;
+    unsigned accepted = 0;
+    const auto end = Clock::now() + Lifetime;
+    while (Clock::now() < end) {
+        std::vector<pollfd> fds{{ssdp, POLLIN, 0}, {natPmp, POLLIN, 0}, {http, POLLIN, 0}};
+        for (const Client& client : clients) fds.push_back({client.fd, POLLIN, 0});
+        poll(fds.data(), fds.size(), 100);
+        if (fds[0].revents & POLLIN) answerSsdp(ssdp, garbage, location);
+        if (fds[1].revents & POLLIN) answerNatPmp(natPmp, garbage);
+        if (fds[2].revents & POLLIN) {
+            const int fd = accept(http, nullptr, nullptr);
+            if (fd >= 0) {
+                say("http");
+                if (garbage)
+                    answerGarbage(fd, ++accepted);
+                else
+                    clients.push_back({fd, 0, Clock::now()});
+            }
+        }
+        // What a client sends is read and dropped; a client that closes is let go.
+        for (std::size_t i = 3; i < fds.size(); ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char drop[1024];
+            if (recv(fds[i].fd, drop, sizeof drop, 0) <= 0) {
+                close(fds[i].fd);
+                for (Client& client : clients)
+                    if (client.fd == fds[i].fd) client.fd = -1;
+            }
+        }
+        const auto now = Clock::now();
+        for (Client& client : clients) {
+            if (client.fd < 0 || now < client.due) continue;
+            if (send(client.fd, &trickle[client.sent % trickle.size()], 1, MSG_NOSIGNAL) != 1) {
+                close(client.fd);
+                client.fd = -1;
+                continue;
+            }
+            ++client.sent;
+            client.due = now + TrickleStep;
+        }
+        clients.erase(std::remove_if(clients.begin(), clients.end(),
+                                     [](const Client& client) { return client.fd < 0; }),
+                      clients.end());
+    }
+    return 0;
+}
