@@ -31,7 +31,7 @@ const Phrase& PhraseOf(Problem problem) {
         {"waiting for the other player at {0} port {1} (opened on your router)",
          "Waiting for the other player at {0} port {1} (opened on your router) - {2} s - {3} "
          "gives up"},
-        {"no router answered within {2} s" + byHand,
+        {"no router answered" + byHand,
          "No router answered: forward port {0} to {1} by hand" + wait},
         {"the router refused to forward the port ({2})" + byHand,
          "The router refused: forward port {0} to {1} by hand" + wait},

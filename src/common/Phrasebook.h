@@ -17,9 +17,8 @@ enum class Problem {
     // router's outer address and port, which the other player connects to.
     OpenOutside,
     // The home router did not forward the port: the port, this computer's address and, said on
-    // standard error alone, how long it waited, the refusal's reason or the router's private
-    // outer address. The status line's text then takes the wait's seconds and the key that
-    // gives it up.
+    // standard error alone, the refusal's reason or the router's private outer address. The
+    // status line's text then takes the wait's seconds and the key that gives it up.
     NoRouter,
     RouterRefused,
     PrivateRouter,

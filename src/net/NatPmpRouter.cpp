@@ -14,6 +14,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A datagram that is no answer to the question: another version, another kind, a code the
+// protocol does not have, or one from another sender.
+bool IsNoise(int error) {
+    return error == NATPMP_ERR_UNSUPPORTEDVERSION || error == NATPMP_ERR_UNSUPPORTEDOPCODE ||
+           error == NATPMP_ERR_UNDEFINEDERROR || error == NATPMP_ERR_WRONGPACKETSOURCE;
+}
+
 // A question to the gateway, sent by ask, and its answer: one exchange of libnatpmp's, closed
 // when it ends.
 class Question {
@@ -48,7 +55,10 @@ public:
             FD_SET(natpmp_.s, &readable);
             ::select(natpmp_.s + 1, &readable, nullptr, nullptr, &until);
             const int read = ::readnatpmpresponseorretry(&natpmp_, &answer);
-            if (read != NATPMP_TRYAGAIN || Clock::now() >= deadline) return read;
+            // Noise is no answer: the question stays asked, and the library tries it again.
+            if (Clock::now() >= deadline)
+                return read == NATPMP_TRYAGAIN || IsNoise(read) ? NATPMP_TRYAGAIN : read;
+            if (read != NATPMP_TRYAGAIN && !IsNoise(read)) return read;
         }
     }
 
@@ -66,10 +76,6 @@ RouterAnswer Failed(int error) {
             return {RouterAnswer::Outcome::Refused, {}, 0, {}, "it has no outer network"};
         case NATPMP_ERR_OUTOFRESOURCES:
             return {RouterAnswer::Outcome::Refused, {}, 0, {}, "it has no room for more"};
-        case NATPMP_ERR_UNSUPPORTEDVERSION:
-        case NATPMP_ERR_UNSUPPORTEDOPCODE:
-        case NATPMP_ERR_UNDEFINEDERROR:
-            return {RouterAnswer::Outcome::Refused, {}, 0, {}, "error " + std::to_string(error)};
         default:
             return {RouterAnswer::Outcome::NoRouter, {}, 0, {}, {}};
     }

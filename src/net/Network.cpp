@@ -475,8 +475,7 @@ void Network::SayRouter(const RouterAnswer& answer) {
                 Problem::OpenOutside, {answer.outer.toString(), std::to_string(answer.outerPort)});
             break;
         case Outcome::NoRouter:
-            line = Phrasebook::ErrorLine(Problem::NoRouter,
-                                         {port, own, std::to_string(RouterLimit.count())});
+            line = Phrasebook::ErrorLine(Problem::NoRouter, {port, own});
             break;
         case Outcome::Refused:
             what = NetStatus::What::RouterRefused;
