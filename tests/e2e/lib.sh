@@ -325,6 +325,33 @@ band_changes() {
     within "$3" region_covered "$1" "$2" "$BAND" "$WORK/band-now.png" 5
 }
 
+# The row the heroes start in, across the start screen, where a test measures how far one walks.
+ROW=640x48+0+216
+
+# centre DISPLAY WINDOW: the middle, left to right, of what differs from the start screen in
+# ROW of the window's picture: the one hero there.
+centre() {
+    DISPLAY=$1 import -window "$2" "$WORK/row.png" 2>/dev/null || return 1
+    convert "$WORK/row.png[$ROW]" "$start[$ROW]" -compose difference -composite \
+        -threshold 8% -trim -format '%X %w' info: 2>/dev/null |
+        awk '{ x = $1 + 0; if ($2 > 1) print int(x + $2 / 2) }'
+}
+
+# steady_centre VAR DISPLAY WINDOW: centre once two looks a fifth of a second apart agree, into
+# VAR: the hero stands.
+steady_centre() {
+    local _before='' _now=''
+    same() {
+        _now=$(centre "$@")
+        [ -n "$_now" ] && [ "$_now" = "$_before" ] && return 0
+        _before=$_now
+        sleep 0.2
+        return 1
+    }
+    wait_for 10 "a hero standing in the row on $2" same "${@:2}"
+    printf -v "$1" '%s' "$_now"
+}
+
 # Two computers: network namespaces joined by a veth pair, on a private /24 made for the test
 # and removed when it ends, whatever its outcome. The copies in them reach the virtual
 # displays through the X server's socket in /tmp/.X11-unix, which every namespace shares.

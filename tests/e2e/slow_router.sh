@@ -14,32 +14,6 @@ make_router_world
 start_display display_h
 start_display display_l
 game_dir
-ROW=640x48+0+216  # the row the heroes start in, across the start screen
-
-# centre DISPLAY WINDOW: the middle, left to right, of what differs from the start screen in
-# ROW of the window's picture: the one hero there.
-centre() {
-    DISPLAY=$1 import -window "$2" "$WORK/row.png" 2>/dev/null || return 1
-    convert "$WORK/row.png[$ROW]" "$start[$ROW]" -compose difference -composite \
-        -threshold 8% -trim -format '%X %w' info: 2>/dev/null |
-        awk '{ x = $1 + 0; if ($2 > 1) print int(x + $2 / 2) }'
-}
-
-# steady_centre VAR DISPLAY WINDOW: centre once two looks a fifth of a second apart agree, into
-# VAR: the hero stands.
-steady_centre() {
-    local _before='' _now=''
-    same() {
-        _now=$(centre "$@")
-        [ -n "$_now" ] && [ "$_now" = "$_before" ] && return 0
-        _before=$_now
-        sleep 0.2
-        return 1
-    }
-    wait_for 10 "a hero standing in the row on $2" same "${@:2}"
-    printf -v "$1" '%s' "$_now"
-}
-
 # walked VAR DISPLAY WINDOW: how far, in pixels, the hero in the row walks right in two seconds
 # of Right held, into VAR; where it then stands goes to hero_x.
 walked() {
