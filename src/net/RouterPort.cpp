@@ -12,7 +12,8 @@
 namespace ostrelvale {
 
 struct RouterPort::Shared {
-    Shared(unsigned short gamePort, Protocols ways) : port(gamePort), protocols(std::move(ways)) {
+    Shared(unsigned short gamePort, Protocols ways, std::chrono::seconds asked)
+        : port(gamePort), protocols(std::move(ways)), lease(asked) {
         if (::pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) wake[0] = wake[1] = -1;
     }
     ~Shared() {
@@ -24,6 +25,7 @@ struct RouterPort::Shared {
 
     const unsigned short port;
     Protocols protocols;
+    const std::chrono::seconds lease;
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -42,8 +44,9 @@ RouterPort::Protocols RouterPort::Standard() {
     return protocols;
 }
 
-RouterPort::RouterPort(unsigned short port, Protocols protocols)
-    : shared_(std::make_shared<Shared>(port, std::move(protocols))), worker_(Work, shared_) {}
+RouterPort::RouterPort(unsigned short port, Protocols protocols, std::chrono::seconds lease)
+    : shared_(std::make_shared<Shared>(port, std::move(protocols), lease)),
+      worker_(Work, shared_) {}
 
 RouterPort::~RouterPort() {
     std::unique_lock lock(shared_->mutex);
@@ -93,7 +96,7 @@ RouterAnswer RouterPort::Ask(Shared& shared, RouterProtocol*& open) {
     // The first that opens it, or says why not; a refusal says more than silence.
     RouterAnswer answer;
     for (const auto& protocol : shared.protocols) {
-        RouterAnswer said = protocol->Open(shared.port, Lease);
+        RouterAnswer said = protocol->Open(shared.port, shared.lease);
         if (said.outcome == RouterAnswer::Outcome::Opened) open = protocol.get();
         if (said.outcome != RouterAnswer::Outcome::NoRouter) answer = std::move(said);
         if (answer.outcome == RouterAnswer::Outcome::Opened ||
@@ -108,8 +111,10 @@ void RouterPort::Work(std::shared_ptr<Shared> shared) {
     RouterProtocol* open = nullptr;  // the protocol whose forwarding is open
     RouterAnswer said;               // the answer to the last question
     Clock::time_point renewal;
-    const auto renewAfter = [](std::chrono::seconds lease) {
-        return Clock::now() + std::max<std::chrono::seconds>(ShortestRenewal, lease / 2);
+    const std::chrono::seconds shortest =
+        std::max(std::chrono::seconds(1), std::min(ShortestRenewal, shared->lease / 2));
+    const auto renewAfter = [shortest](std::chrono::seconds granted) {
+        return Clock::now() + std::max(shortest, granted / 2);
     };
     std::unique_lock lock(shared->mutex);
     for (;;) {
@@ -134,7 +139,7 @@ void RouterPort::Work(std::shared_ptr<Shared> shared) {
             lock.lock();
         } else if (open && Clock::now() >= renewal) {
             lock.unlock();
-            const RouterAnswer renewed = open->Open(shared->port, Lease);
+            const RouterAnswer renewed = open->Open(shared->port, shared->lease);
             // A renewal the router turns down is tried again a little later: the forwarding
             // may last until then.
             renewal = renewAfter(renewed.outcome == RouterAnswer::Outcome::Opened

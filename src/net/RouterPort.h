@@ -19,9 +19,10 @@ class RouterPort {
 public:
     using Protocols = std::vector<std::unique_ptr<RouterProtocol>>;
 
-    // The longest forwarding asked for: a copy killed outright leaves it open no longer.
+    // The forwarding asked for: a copy killed outright leaves it open no longer. It is renewed
+    // at half the lease the router gave, and a renewal it turns down is tried again after the
+    // shortest renewal time (or half the lease asked for, when that is shorter).
     static constexpr std::chrono::seconds Lease{3600};
-    // The shortest time between two renewals, whatever lease the router gave.
     static constexpr std::chrono::seconds ShortestRenewal{30};
     // How long the end of the game waits for the router to remove the forwarding.
     static constexpr std::chrono::seconds CloseLimit{3};
@@ -30,7 +31,7 @@ public:
     static Protocols Standard();
 
     // Nothing is asked until Open.
-    RouterPort(unsigned short port, Protocols protocols);
+    RouterPort(unsigned short port, Protocols protocols, std::chrono::seconds lease = Lease);
     // Removes what is open, waiting for the router no longer than CloseLimit.
     ~RouterPort();
     RouterPort(const RouterPort&) = delete;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A copy at home waits with --serve --internet where nothing forwards port 4567 to it: no router
-# answers (the router's namespace runs nothing), or Debian's miniupnpd answers and refuses every
-# forwarding. Within three seconds it says so, and which address to forward the port to by
+# answers (the router's namespace runs nothing), Debian's miniupnpd answers and refuses every
+# forwarding, or the router's own outer address is private (fake_router's private mode, since
+# miniupnpd hides such an address). Within three seconds it says so, and which address to forward the port to by
 # hand; it goes on waiting on the home network, where a copy in the router's namespace joins
 # its address and plays with it; and the router forwards nothing.
 . "$(dirname "$0")/lib.sh"
@@ -37,4 +38,11 @@ grep -q "permission rule .* matched : port mapping rejected" "$WORK/router.err" 
     fail "the router was never asked: $(tail -n 20 "$WORK/router.err")"
 close_window "$display_l" "$window_l" "$GAME_PID_l"
 close_window "$display_h" "$window_refused" "$GAME_PID_refused"
+kill "$router_pid"  # its ports, for the bad router
+wait "$router_pid" || true
+
+start_fake_router private
+unforwarded behind "the router's outer address 100.64.7.1 is private"
+close_window "$display_l" "$window_l" "$GAME_PID_l"
+close_window "$display_h" "$window_behind" "$GAME_PID_behind"
 echo PASS

@@ -63,11 +63,12 @@ table inet filter {
 EOF
 }
 
-# start_router MODE: miniupnpd in the router, in the foreground and tracked in PIDS, once it
-# listens; its messages go to $WORK/router.err. MODE upnp: UPnP and NAT-PMP; natpmp: NAT-PMP
-# alone; refusing: UPnP alone, and its permission rules deny every forwarding. (A NAT-PMP
-# request it must refuse sets miniupnpd looking through every other port, a table dump each,
-# for a minute and more of a core: no answer in time, and a machine too busy for the test.)
+# start_router MODE: miniupnpd in the router, in the foreground and tracked in PIDS and in
+# router_pid, once it listens; its messages go to $WORK/router.err. MODE upnp: UPnP and
+# NAT-PMP; natpmp: NAT-PMP alone; refusing: UPnP alone, and its permission rules deny every
+# forwarding. (A NAT-PMP request it must refuse sets miniupnpd looking through every other
+# port, a table dump each, for a minute and more of a core: no answer in time, and a machine
+# too busy for the test.)
 start_router() {
     local upnp=yes natpmp=yes rules
     rules="allow 1024-65535 $home_net.0/24 1024-65535"
@@ -99,7 +100,8 @@ deny 0-65535 0.0.0.0/0 0-65535
 EOF
     ip netns exec "$ns_router" miniupnpd -d -f "$WORK/router.conf" -P "$WORK/router.pid" \
         >"$WORK/router.out" 2>"$WORK/router.err" &
-    PIDS+=($!)
+    router_pid=$!
+    PIDS+=("$router_pid")
     [ "$natpmp" = no ] ||
         wait_for 10 "miniupnpd answering NAT-PMP" router_port -Hunl "sport = :5351"
     [ "$upnp" = no ] ||
@@ -118,8 +120,8 @@ router_forwards() {
 }
 router_rules() { ip netns exec "$ns_router" nft list chain inet filter prerouting_miniupnpd; }
 
-# start_fake_router MODE: in the router's place, a bad router (FAKE_ROUTER, MODE slow or
-# garbage) answering on the home side, tracked in PIDS and in fake_router_pid, once it
+# start_fake_router MODE: in the router's place, a bad router (FAKE_ROUTER, MODE slow, garbage
+# or private) answering on the home side, tracked in PIDS and in fake_router_pid, once it
 # listens; what it is asked goes to $WORK/fake-router.log.
 start_fake_router() {
     : "${FAKE_ROUTER:?}"

@@ -21,8 +21,9 @@ using Outcome = RouterAnswer::Outcome;
 
 // What the test's routers were asked, and a gate that holds their answers back until opened.
 struct RouterLog {
-    std::atomic<int> asked{0};  // questions begun
-    std::atomic<int> opens{0};  // questions answered
+    std::atomic<int> asked{0};   // questions begun
+    std::atomic<int> opens{0};   // questions answered
+    std::atomic<long> lease{0};  // the last lease asked for, in seconds
     std::atomic<int> removes{0};
     std::mutex mutex;
     std::condition_variable opened;
@@ -41,8 +42,9 @@ public:
     FakeRouter(RouterAnswer answer, std::shared_ptr<RouterLog> log)
         : answer_(std::move(answer)), log_(std::move(log)) {}
 
-    RouterAnswer Open(unsigned short, std::chrono::seconds) override {
+    RouterAnswer Open(unsigned short, std::chrono::seconds lease) override {
         ++log_->asked;
+        log_->lease = lease.count();
         std::unique_lock lock(log_->mutex);
         log_->opened.wait(lock, [this] { return !log_->held; });
         ++log_->opens;
@@ -60,8 +62,9 @@ private:
     bool open_ = false;
 };
 
-RouterAnswer Answer(Outcome outcome, const char* reason = "") {
-    return {outcome, sf::IpAddress(203, 0, 113, 9), 4567, std::chrono::seconds(3600), reason};
+RouterAnswer Answer(Outcome outcome, const char* reason = "",
+                    std::chrono::seconds lease = RouterPort::Lease) {
+    return {outcome, sf::IpAddress(203, 0, 113, 9), 4567, lease, reason};
 }
 
 // The answer the port gives, waited for on its wake handle as the frame loop's sleep does.
@@ -112,6 +115,7 @@ TEST(RouterPort, AsksEachWayInTurnUntilOneOpensThePortOrSaysWhyNot) {
         EXPECT_EQ(answer.outcome, c.outcome);
         EXPECT_EQ(answer.reason, c.reason);
         EXPECT_EQ(upnpLog->opens, 1);
+        EXPECT_EQ(upnpLog->lease, 3600) << "an hour at most";
         EXPECT_EQ(natPmpLog->opens, c.natPmpAsked);
         EXPECT_EQ(port.Poll(), std::nullopt) << "an answer is handed out once";
     }
@@ -133,6 +137,21 @@ TEST(RouterPort, RemovesTheForwardingWhenClosedAndWhenTheGameEnds) {
         EXPECT_EQ(log->opens, 2);
     }
     EXPECT_EQ(log->removes, 2);
+}
+
+TEST(RouterPort, RenewsTheForwardingAtHalfItsLeaseUntilClosed) {
+    auto log = std::make_shared<RouterLog>();
+    RouterPort::Protocols protocols;
+    const std::chrono::seconds lease(2);
+    protocols.push_back(std::make_unique<FakeRouter>(Answer(Outcome::Opened, "", lease), log));
+    RouterPort port(4567, std::move(protocols), lease);
+    port.Open();
+    ASSERT_EQ(AnswerOf(port).outcome, Outcome::Opened);
+    WaitUntil(log->opens, 3);  // asked, then renewed twice, a second apart
+    EXPECT_EQ(log->lease, 2);
+    EXPECT_EQ(port.Poll(), std::nullopt) << "a renewal is no news";
+    port.Close();
+    WaitUntil(log->removes, 1);
 }
 
 TEST(RouterPort, NeverHoldsTheGameWhileTheRouterTakesItsTime) {

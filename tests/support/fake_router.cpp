@@ -8,10 +8,13 @@
 //          NAT-PMP answers nothing.
 // garbage: SSDP answers noise besides a good answer, HTTP answers noise and closes, and every
 //          NAT-PMP request gets datagrams that no NAT-PMP router sends.
+// private: a router behind another one, or behind the provider's address translation: no
+//          UPnP, and NAT-PMP gives its outer address as 100.64.7.1, a shared address that no
+//          one on the internet reaches.
 // Prints "ready" once it listens, then a line for each thing it is asked ("ssdp", "http",
 // "natpmp"); ends after three minutes in any case.
 //
-// Usage: fake_router slow|garbage ADDRESS PORT
+// Usage: fake_router slow|garbage|private ADDRESS PORT
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -100,23 +103,28 @@ void sendTo(int fd, const std::string& bytes, const sockaddr_in& to) {
     sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
 }
 
-void answerSsdp(int fd, bool garbage, const std::string& location) {
+enum class Mode { Slow, Garbage, Private };
+
+void answerSsdp(int fd, Mode mode, const std::string& location) {
+    const bool garbage = mode == Mode::Garbage;
     char buffer[2048];
     sockaddr_in from{};
     socklen_t length = sizeof from;
-    const ssize_t got = recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from),
-                                 &length);
+    const ssize_t got =
+        recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
     if (got <= 0) return;
     const std::string request(buffer, static_cast<std::size_t>(got));
     if (request.rfind("M-SEARCH", 0) != 0) return;  // our own NOTIFYs and the like
     say("ssdp");
+    if (mode == Mode::Private) return;
     // A client keeps only the answers for the device type it searched for.
     std::string wanted = header(request, "ST");
     if (wanted.empty()) wanted = "urn:schemas-upnp-org:device:InternetGatewayDevice:1";
     if (garbage) {
         sendTo(fd, noise(700, 7), from);
-        sendTo(fd, "HTTP/1.1 200 OK\r\nST: " + wanted + "\r\nLOCATION: http://" +
-                       std::string(1500, '9') + "/\r\n\r\n",
+        sendTo(fd,
+               "HTTP/1.1 200 OK\r\nST: " + wanted + "\r\nLOCATION: http://" +
+                   std::string(1500, '9') + "/\r\n\r\n",
                from);
     }
     sendTo(fd,
@@ -127,14 +135,22 @@ void answerSsdp(int fd, bool garbage, const std::string& location) {
            from);
 }
 
-void answerNatPmp(int fd, bool garbage) {
+void answerNatPmp(int fd, Mode mode) {
     char buffer[1100];
     sockaddr_in from{};
     socklen_t length = sizeof from;
-    if (recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length) <= 0)
-        return;
+    const ssize_t got =
+        recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
+    if (got <= 0) return;
     say("natpmp");
-    if (!garbage) return;  // slow: the request is never answered
+    if (mode == Mode::Private) {
+        // Only the question for the outer address is answered: version 0, its answer's
+        // operation, success, the seconds since the router started, the address.
+        if (got != 2 || buffer[0] != 0 || buffer[1] != 0) return;
+        sendTo(fd, std::string("\x00\x80\x00\x00\x00\x00\x01\x00\x64\x40\x07\x01", 12), from);
+        return;
+    }
+    if (mode == Mode::Slow) return;  // the request is never answered
     // A version no router speaks, an operation no request asked for, one byte, and a datagram
     // far longer than any answer.
     sendTo(fd, std::string("\x07\x80\x00\x00", 4) + noise(8, 1), from);
@@ -162,14 +178,17 @@ void answerGarbage(int fd, unsigned count) {
 int main(int argc, char** argv) {
     in_addr home{};
     const int port = argc == 4 ? std::atoi(argv[3]) : 0;
-    if (argc != 4 || (std::strcmp(argv[1], "slow") != 0 && std::strcmp(argv[1], "garbage") != 0) ||
+    const std::string modeName = argc == 4 ? argv[1] : "";
+    const Mode mode = modeName == "garbage"   ? Mode::Garbage
+                      : modeName == "private" ? Mode::Private
+                                              : Mode::Slow;
+    if (argc != 4 || (modeName != "slow" && modeName != "garbage" && modeName != "private") ||
         inet_pton(AF_INET, argv[2], &home) != 1 || port <= 0 || port > 65535) {
-        std::fprintf(stderr, "usage: %s slow|garbage ADDRESS PORT\n", argv[0]);
+        std::fprintf(stderr, "usage: %s slow|garbage|private ADDRESS PORT\n", argv[0]);
         return 2;
     }
-    const bool garbage = std::strcmp(argv[1], "garbage") == 0;
-    const std::string location =
-        "http://" + std::string(argv[2]) + ":" + argv[3] + "/rootDesc.xml";
+    const bool garbage = mode == Mode::Garbage;
+    const std::string location = "http://" + std::string(argv[2]) + ":" + argv[3] + "/rootDesc.xml";
 
     in_addr any{};
     any.s_addr = htonl(INADDR_ANY);
@@ -185,8 +204,8 @@ int main(int argc, char** argv) {
     say("ready");
 
     // slow: "HTTP/1.1 200 OK" and headers that never end, a byte at a time.
-    const std::string trickle = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n" +
-                                std::string(100000, 'X');
+    const std::string trickle =
+        "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n" + std::string(100000, 'X');
     std::vector<Client> clients;
     unsigned accepted = 0;
     const auto end = Clock::now() + Lifetime;
@@ -194,8 +213,8 @@ int main(int argc, char** argv) {
         std::vector<pollfd> fds{{ssdp, POLLIN, 0}, {natPmp, POLLIN, 0}, {http, POLLIN, 0}};
         for (const Client& client : clients) fds.push_back({client.fd, POLLIN, 0});
         poll(fds.data(), fds.size(), 100);
-        if (fds[0].revents & POLLIN) answerSsdp(ssdp, garbage, location);
-        if (fds[1].revents & POLLIN) answerNatPmp(natPmp, garbage);
+        if (fds[0].revents & POLLIN) answerSsdp(ssdp, mode, location);
+        if (fds[1].revents & POLLIN) answerNatPmp(natPmp, mode);
         if (fds[2].revents & POLLIN) {
             const int fd = accept(http, nullptr, nullptr);
             if (fd >= 0) {
