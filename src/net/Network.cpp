@@ -10,7 +10,6 @@
 #include "common/Phrasebook.h"
 #include "common/PositionMessage.h"
 #include "common/ProgramLine.h"
-#include "net/LocalNetworks.h"
 
 namespace ostrelvale {
 
@@ -31,7 +30,8 @@ Network::Network(const NetSettings& settings, std::ostream& errors)
       errors_(errors),
       failures_(errors),
       state_(NetStopped),
-      connection_(std::make_unique<Connection>()) {
+      connection_(std::make_unique<Connection>()),
+      router_(settings.port) {
     if (settings.listening >= 0) listener_.Adopt(settings.listening);
     // Every wait is the frame loop's: no socket call may block it.
     listener_.setBlocking(false);
@@ -117,10 +117,10 @@ void Network::Sleep(std::chrono::milliseconds most) const {
             for (const Candidate& candidate : candidates_)
                 entries.push_back(pollfd{candidate.socket->Handle(), POLLIN, 0});
             if (beacon_.Handle() >= 0) entries.push_back(pollfd{beacon_.Handle(), POLLIN, 0});
-            if (router_) entries.push_back(pollfd{router_->WakeHandle(), POLLIN, 0});
-            if (routerAsked_)
-                limit = std::min(limit, *routerAsked_ + RouterLimit -
-                                            std::min(Clock::now(), *routerAsked_ + RouterLimit));
+            if (router_.WakeHandle() >= 0)
+                entries.push_back(pollfd{router_.WakeHandle(), POLLIN, 0});
+            if (const auto silence = router_.SilenceNews())
+                limit = std::min(limit, *silence - std::min(Clock::now(), *silence));
             break;
         case Wait::Connect:
         case Wait::Reply:
@@ -223,7 +223,7 @@ void Network::Serve(std::int32_t keyInput) {
         return;
     }
     Tell(NetStatus::What::Serving);
-    AskRouter();
+    if (settings_.internet) router_.Ask();
     // Found only while it waits, like its listener, and only when asked to be.
     if (settings_.answerQueries && !beacon_.Open(settings_.port))
         failures_.Fail(keyInput, ProgramLine::Of(Phrasebook::ErrorLine(
@@ -441,61 +441,15 @@ void Network::Stop() {
     Tell(NetStatus::What::Stopped);
 }
 
-void Network::AskRouter() {
-    if (!settings_.internet) return;
-    if (!router_) router_ = std::make_unique<RouterPort>(settings_.port, RouterPort::Standard());
-    routeAddress_ = RouteAddress();
-    routerAsked_ = Clock::now();
-    router_->Open();
-}
-
 void Network::HearRouter() {
-    if (!router_) return;
-    std::optional<RouterAnswer> answer = router_->Poll();
-    if (!answer && routerAsked_ && Clock::now() - *routerAsked_ >= RouterLimit)
-        answer = RouterAnswer{};  // nothing answered
-    if (!answer) return;
-    // After the silence has been said, only an open port is news.
-    const bool first = routerAsked_.has_value();
-    routerAsked_.reset();
-    if (wait_ == Wait::Accept && (first || answer->outcome == RouterAnswer::Outcome::Opened))
-        SayRouter(*answer);
-}
-
-void Network::SayRouter(const RouterAnswer& answer) {
-    using Outcome = RouterAnswer::Outcome;
-    const std::string port = std::to_string(settings_.port);
-    const std::string own = routeAddress_.toString();
-    std::string line;
-    NetStatus::What what = NetStatus::What::NoRouter;
-    switch (answer.outcome) {
-        case Outcome::Opened:
-            what = NetStatus::What::OpenOutside;
-            line = Phrasebook::ErrorLine(
-                Problem::OpenOutside, {answer.outer.toString(), std::to_string(answer.outerPort)});
-            break;
-        case Outcome::NoRouter:
-            line = Phrasebook::ErrorLine(Problem::NoRouter, {port, own});
-            break;
-        case Outcome::Refused:
-            what = NetStatus::What::RouterRefused;
-            line = Phrasebook::ErrorLine(Problem::RouterRefused, {port, own, answer.reason});
-            break;
-        case Outcome::PrivateOuter:
-            what = NetStatus::What::PrivateRouter;
-            line =
-                Phrasebook::ErrorLine(Problem::PrivateRouter, {port, own, answer.outer.toString()});
-            break;
-    }
-    ProgramLine::Write(errors_, line);
+    const std::optional<HomeRouter::News> news = router_.Hear();
+    if (!news || wait_ != Wait::Accept) return;
+    ProgramLine::Write(errors_, news->line);
     // The wait goes on: its seconds count from the S that began it.
     const Clock::time_point since = status_.since;
-    if (what == NetStatus::What::OpenOutside)
-        Tell(what, answer.outer);
-    else
-        Tell(what, routeAddress_);
+    Tell(news->what, news->address);
     status_.since = since;
-    if (what == NetStatus::What::OpenOutside) status_.port = answer.outerPort;
+    status_.port = news->port;
 }
 
 NetStatus::What Network::Unanswered() const {
@@ -505,11 +459,9 @@ NetStatus::What Network::Unanswered() const {
 void Network::Tell(NetStatus::What what, sf::IpAddress address, int error) {
     status_ = NetStatus{what, settings_.port, address, error, Clock::now()};
     // The forwarding lasts while the server waits and while its partner plays.
-    if (router_ && (what == NetStatus::What::Stopped || what == NetStatus::What::PeerLeft ||
-                    what == NetStatus::What::PeerSilent)) {
-        router_->Close();
-        routerAsked_.reset();
-    }
+    if (what == NetStatus::What::Stopped || what == NetStatus::What::PeerLeft ||
+        what == NetStatus::What::PeerSilent)
+        router_.LetGo();
     if (what == NetStatus::What::Connected || what == NetStatus::What::FoundGame)
         connected_ = status_;
 }

@@ -15,10 +15,10 @@
 #include "net/DiscoveryBeacon.h"
 #include "net/DiscoverySearch.h"
 #include "net/FailureReport.h"
+#include "net/HomeRouter.h"
 #include "net/Listener.h"
 #include "net/NetSettings.h"
 #include "net/NetStatus.h"
-#include "net/RouterPort.h"
 
 namespace ostrelvale {
 
@@ -81,9 +81,6 @@ public:
     static constexpr std::chrono::seconds FoundLimit{3};
     // How long a copy marks its records after a connection begins.
     static constexpr std::chrono::seconds MarkTime{1};
-    // A router that has not answered by then is taken as absent: the server says so and waits
-    // on for a client on its local network; an answer that comes later is still said.
-    static constexpr std::chrono::seconds RouterLimit{3};
 
     explicit Network(const NetSettings& settings = NetSettings{}, std::ostream& errors = std::cerr);
     ~Network();
@@ -185,11 +182,8 @@ private:
     Arrivals Replied();
 
     void Stop();
-    // Asks the home router for the port, when the settings say so.
-    void AskRouter();
-    // Takes what the router said, or the silence past its limit; said while the server waits.
+    // Takes the home router's news; said while the server waits.
     void HearRouter();
-    void SayRouter(const RouterAnswer& answer);
     // What a client says while nobody answers at its address.
     NetStatus::What Unanswered() const;
     void Tell(NetStatus::What what, sf::IpAddress address = sf::IpAddress::None, int error = 0);
@@ -221,11 +215,7 @@ private:
     // Until when the found server has to send its first record.
     std::optional<Clock::time_point> probation_;
     std::vector<FoundServer> shunned_;  // left for sending nothing
-    // Made by the first S that asks the router; it outlives the waits, so that a removal and
-    // the next question reach the router in the order they were made.
-    std::unique_ptr<RouterPort> router_;
-    std::optional<Clock::time_point> routerAsked_;  // until the router's first answer
-    sf::IpAddress routeAddress_;                    // this computer, where the router is
+    HomeRouter router_;                 // asked only with NetSettings::internet
     NetStatus status_;
     NetStatus connected_;  // what the status goes back to once the peer's record has come
 };
