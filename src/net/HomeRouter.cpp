@@ -6,7 +6,7 @@
 namespace ostrelvale {
 
 void HomeRouter::Ask() {
-    if (!router_) router_ = std::make_unique<RouterPort>(gamePort_, RouterPort::Standard());
+    if (!router_) router_ = std::make_unique<RouterPort>(gamePort_, protocols_());
     routeAddress_ = RouteAddress();
     asked_ = Clock::now();
     router_->Open();

@@ -2,9 +2,11 @@
 
 #include <SFML/Network/IpAddress.hpp>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "net/NetStatus.h"
 #include "net/RouterPort.h"
@@ -31,7 +33,10 @@ public:
         std::string line;
     };
 
-    explicit HomeRouter(unsigned short port) : gamePort_(port) {}
+    // protocols makes the ways of asking, when the first question is asked.
+    explicit HomeRouter(unsigned short port,
+                        std::function<RouterPort::Protocols()> protocols = RouterPort::Standard)
+        : gamePort_(port), protocols_(std::move(protocols)) {}
 
     // Asks for the port; the first question starts the worker, which stays for the later ones
     // so that a removal and the next question reach the router in the order they were made.
@@ -49,6 +54,7 @@ private:
     News Say(const RouterAnswer& answer) const;
 
     unsigned short gamePort_;
+    std::function<RouterPort::Protocols()> protocols_;
     std::unique_ptr<RouterPort> router_;
     std::optional<Clock::time_point> asked_;  // until the first answer or the silence
     sf::IpAddress routeAddress_;              // this computer, where the router is

@@ -13,59 +13,16 @@
 #include <vector>
 
 #include "net/RouterPort.h"
+#include "support/FakeRouter.h"
 
 namespace {
 
 using namespace ostrelvale;
 using Outcome = RouterAnswer::Outcome;
-
-// What the test's routers were asked, and a gate that holds their answers back until opened.
-struct RouterLog {
-    std::atomic<int> asked{0};   // questions begun
-    std::atomic<int> opens{0};   // questions answered
-    std::atomic<long> lease{0};  // the last lease asked for, in seconds
-    std::atomic<int> removes{0};
-    std::mutex mutex;
-    std::condition_variable opened;
-    bool held = false;
-
-    void Release() {
-        const std::lock_guard lock(mutex);
-        held = false;
-        opened.notify_all();
-    }
-};
-
-// A router that gives one answer to every question.
-class FakeRouter : public RouterProtocol {
-public:
-    FakeRouter(RouterAnswer answer, std::shared_ptr<RouterLog> log)
-        : answer_(std::move(answer)), log_(std::move(log)) {}
-
-    RouterAnswer Open(unsigned short, std::chrono::seconds lease) override {
-        ++log_->asked;
-        log_->lease = lease.count();
-        std::unique_lock lock(log_->mutex);
-        log_->opened.wait(lock, [this] { return !log_->held; });
-        ++log_->opens;
-        if (answer_.outcome == Outcome::Opened) open_ = true;
-        return answer_;
-    }
-    void Remove() override {
-        if (open_) ++log_->removes;
-        open_ = false;
-    }
-
-private:
-    RouterAnswer answer_;
-    std::shared_ptr<RouterLog> log_;
-    bool open_ = false;
-};
-
-RouterAnswer Answer(Outcome outcome, const char* reason = "",
-                    std::chrono::seconds lease = RouterPort::Lease) {
-    return {outcome, sf::IpAddress(203, 0, 113, 9), 4567, lease, reason};
-}
+using fake::Answer;
+using fake::FakeRouter;
+using fake::RouterLog;
+using fake::WaitUntil;
 
 // The answer the port gives, waited for on its wake handle as the frame loop's sleep does.
 RouterAnswer AnswerOf(RouterPort& port) {
@@ -74,10 +31,6 @@ RouterAnswer AnswerOf(RouterPort& port) {
         pollfd wake{port.WakeHandle(), POLLIN, 0};
         ::poll(&wake, 1, 1000);
     }
-}
-
-void WaitUntil(const std::atomic<int>& count, int wanted) {
-    while (count < wanted) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 TEST(RouterPort, AsksEachWayInTurnUntilOneOpensThePortOrSaysWhyNot) {
