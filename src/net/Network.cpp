@@ -382,8 +382,8 @@ Arrivals Network::Gone(NetStatus::What what) {
     atOwnPace_ = false;
     if (what == NetStatus::What::PeerSilent) {
         connection_->disconnect();  // from now on every exchange is empty at once
-        Tell(NetStatus::What::PeerSilent, connected_.address);
-        status_.since = heard_;  // the silence began with the last bytes
+        // The silence began with the last bytes.
+        TellSince(NetStatus::What::PeerSilent, connected_.address, heard_);
     } else {
         Tell(NetStatus::What::PeerLeft, connected_.address);
     }
@@ -420,9 +420,8 @@ Arrivals Network::PollReply() {
         Tell(NetStatus::What::AwaitingPeer, connected_.address);
     if (Clock::now() >= deadline_) {
         connection_->disconnect();  // from now on every exchange is empty at once
-        const Clock::time_point since = status_.since;  // the silence began with the wait
-        Tell(NetStatus::What::PeerSilent, connected_.address);
-        status_.since = since;
+        // The silence began with the wait.
+        TellSince(NetStatus::What::PeerSilent, connected_.address, status_.since);
         return Replied();
     }
     return Arrivals{true, std::nullopt, {}};
@@ -446,10 +445,13 @@ void Network::HearRouter() {
     if (!news || wait_ != Wait::Accept) return;
     ProgramLine::Write(errors_, news->line);
     // The wait goes on: its seconds count from the S that began it.
-    const Clock::time_point since = status_.since;
-    Tell(news->what, news->address);
-    status_.since = since;
+    TellSince(news->what, news->address, status_.since);
     status_.port = news->port;
+}
+
+void Network::TellSince(NetStatus::What what, sf::IpAddress address, Clock::time_point since) {
+    Tell(what, address);
+    status_.since = since;
 }
 
 NetStatus::What Network::Unanswered() const {

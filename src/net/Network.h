@@ -187,6 +187,8 @@ private:
     // What a client says while nobody answers at its address.
     NetStatus::What Unanswered() const;
     void Tell(NetStatus::What what, sf::IpAddress address = sf::IpAddress::None, int error = 0);
+    // News that began before now: a silence, from the partner's last bytes; a wait that goes on.
+    void TellSince(NetStatus::What what, sf::IpAddress address, Clock::time_point since);
 
     NetSettings settings_;
     std::ostream& errors_;

@@ -12,12 +12,8 @@
 . "$(dirname "$0")/router_lib.sh"
 mode=${1:-upnp}
 
-netns_require
-make_router_world
+router_test display_o
 start_router "$mode"
-start_display display_h
-start_display display_o
-game_dir
 
 # opened NAME: copy NAME waits at home, says once that the router opened port 4567, and the
 # router forwards it.

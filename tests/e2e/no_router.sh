@@ -8,11 +8,7 @@
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/router_lib.sh"
 
-netns_require
-make_router_world
-start_display display_h
-start_display display_l
-game_dir
+router_test display_l
 
 # unforwarded NAME REASON: copy NAME at home says REASON within three seconds, and copy l joins
 # it from the router's namespace at its address at home.

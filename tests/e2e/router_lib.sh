@@ -63,6 +63,17 @@ table inet filter {
 EOF
 }
 
+# router_test OTHER: the namespaces of make_router_world, or the test skipped where they cannot
+# be made; a display for the copy at home (display_h) and one for the other copy (into the
+# variable OTHER); the working directory (dir, with start; game_dir).
+router_test() {
+    netns_require
+    make_router_world
+    start_display display_h
+    start_display "$1"
+    game_dir
+}
+
 # start_router MODE: miniupnpd in the router, in the foreground and tracked in PIDS and in
 # router_pid, once it listens; its messages go to $WORK/router.err. MODE upnp: UPnP and
 # NAT-PMP; natpmp: NAT-PMP alone; refusing: UPnP alone, and its permission rules deny every

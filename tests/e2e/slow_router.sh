@@ -9,11 +9,7 @@
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/router_lib.sh"
 
-netns_require
-make_router_world
-start_display display_h
-start_display display_l
-game_dir
+router_test display_l
 # walked VAR DISPLAY WINDOW: how far, in pixels, the hero in the row walks right in two seconds
 # of Right held, into VAR; where it then stands goes to hero_x.
 walked() {

@@ -105,15 +105,19 @@ void sendTo(int fd, const std::string& bytes, const sockaddr_in& to) {
 
 enum class Mode { Slow, Garbage, Private };
 
-void answerSsdp(int fd, Mode mode, const std::string& location) {
-    const bool garbage = mode == Mode::Garbage;
+// The next datagram on fd, with its sender; empty when there is none.
+std::string receiveFrom(int fd, sockaddr_in& from) {
     char buffer[2048];
-    sockaddr_in from{};
     socklen_t length = sizeof from;
     const ssize_t got =
         recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
-    if (got <= 0) return;
-    const std::string request(buffer, static_cast<std::size_t>(got));
+    return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
+}
+
+void answerSsdp(int fd, Mode mode, const std::string& location) {
+    const bool garbage = mode == Mode::Garbage;
+    sockaddr_in from{};
+    const std::string request = receiveFrom(fd, from);
     if (request.rfind("M-SEARCH", 0) != 0) return;  // our own NOTIFYs and the like
     say("ssdp");
     if (mode == Mode::Private) return;
@@ -136,17 +140,14 @@ void answerSsdp(int fd, Mode mode, const std::string& location) {
 }
 
 void answerNatPmp(int fd, Mode mode) {
-    char buffer[1100];
     sockaddr_in from{};
-    socklen_t length = sizeof from;
-    const ssize_t got =
-        recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
-    if (got <= 0) return;
+    const std::string request = receiveFrom(fd, from);
+    if (request.empty()) return;
     say("natpmp");
     if (mode == Mode::Private) {
         // Only the question for the outer address is answered: version 0, its answer's
         // operation, success, the seconds since the router started, the address.
-        if (got != 2 || buffer[0] != 0 || buffer[1] != 0) return;
+        if (request != std::string(2, '\0')) return;
         sendTo(fd, std::string("\x00\x80\x00\x00\x00\x00\x01\x00\x64\x40\x07\x01", 12), from);
         return;
     }
