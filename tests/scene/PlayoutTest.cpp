@@ -80,6 +80,17 @@ TEST(Playout, AfterAGapOfMoreThanASecondItCatchesUpAtOnce) {
     EXPECT_EQ(played.drawn[1], 4.f * (45 - Playout::Depth)) << "the companion jumps";
     ASSERT_EQ(played.applied.size(), 46 - Playout::Depth);
     for (std::size_t i = 0; i < played.applied.size(); ++i) EXPECT_EQ(played.applied[i], int(i));
+
+    // The catch-up was once: records that come in bursts again are walked a step a frame.
+    const float caughtUp = played.drawn.back();
+    for (int frame = 0; frame < 30; ++frame) {
+        if (frame % 3 == 0)
+            playout.Add(Frames(46 + frame, 3), Start + milliseconds(1533 + 33 * frame));
+        PlayFrame(playout, played);
+        EXPECT_EQ(played.drawn.back() - played.drawn[played.drawn.size() - 2], StepLength)
+            << "frame " << frame;
+    }
+    EXPECT_EQ(played.drawn.back(), caughtUp + 30 * StepLength);
 }
 
 TEST(Playout, AStandingPartnerIsReachedAndKept) {
