@@ -510,6 +510,52 @@ TEST_F(NetworkTest, ACrowdOfSilentClientsNeverFillsTheWait) {
     }
 }
 
+// Whether the server has closed the socket of the test's: it reads the end.
+bool ClosedByServer(sf::TcpSocket& socket) {
+    socket.setBlocking(false);
+    char byte;
+    std::size_t count = 0;
+    return socket.receive(&byte, 1, count) == sf::Socket::Disconnected;
+}
+
+// With every place held, a newcomer takes the place of the silent client that has had its grace
+// the longest; while every one of them is still within its grace, the newcomer is closed. A
+// real client that comes behind eight silent ones, their grace over, becomes the partner.
+TEST_F(NetworkTest, ANewcomerTakesThePlaceOfTheClientLongestPastItsGrace) {
+    Network server(net_);
+    auto served = Serve(server, "5:6:13");
+    std::vector<std::unique_ptr<sf::TcpSocket>> clients;
+    const auto arrive = [&clients, this] {
+        clients.push_back(std::make_unique<sf::TcpSocket>());
+        EXPECT_EQ(ConnectRaw(*clients.back(), net_.port), sf::Socket::Done);
+        return clients.back().get();
+    };
+    sf::TcpSocket* oldest = arrive();
+    sf::TcpSocket* older = arrive();
+    std::this_thread::sleep_for(Network::CandidateGrace + 200ms);  // their grace is over
+    std::vector<sf::TcpSocket*> young;
+    for (std::size_t i = 2; i < Network::CandidateLimit; ++i) young.push_back(arrive());
+    // The server takes its clients in the order they came, so once one is seen closed every
+    // decision before it has been made.
+    arrive();
+    ASSERT_TRUE(Eventually([&] { return ClosedByServer(*oldest); })) << "the oldest kept its place";
+    EXPECT_FALSE(ClosedByServer(*older));
+    arrive();
+    ASSERT_TRUE(Eventually([&] { return ClosedByServer(*older); })) << "the older kept its place";
+    sf::TcpSocket* late = arrive();
+    EXPECT_TRUE(Eventually([&] { return ClosedByServer(*late); }))
+        << "a newcomer took the place of one still within its grace";
+    for (sf::TcpSocket* one : young) EXPECT_FALSE(ClosedByServer(*one)) << "within its grace";
+
+    std::this_thread::sleep_for(Network::CandidateGrace + 200ms);  // all eight past their grace
+    Network real(net_);
+    const bool connected = ConnectClient(real);
+    const std::string fromServer = connected ? held::Exchange(real, "3:4:51") : "";
+    EXPECT_EQ(served.get(), "3:4:51");
+    EXPECT_EQ(server.State(), NetServer);
+    EXPECT_EQ(fromServer, "5:6:13");
+}
+
 // A client that has begun its record keeps its place, its grace over, against any number of
 // silent newcomers; they are closed at once, and its record, once whole, makes it the partner.
 TEST_F(NetworkTest, AClientThatBeganARecordKeepsItsPlaceAgainstSilentOnes) {
