@@ -361,4 +361,20 @@ TEST_F(SearchTest, TakesOnlyAProperAnswerFromTheNetworkAsked) {
     EXPECT_EQ(found->port, 4321);
 }
 
+// A server on any port is found, whatever the number of its digits.
+TEST_F(SearchTest, FindsAServerOnAnyPort) {
+    const unsigned short ports[] = {1, 9, 10, 99, 443, 4567, 10000, 65535};
+    for (const unsigned short port : ports) {
+        SCOPED_TRACE(port);
+        search_.Stop();
+        EXPECT_FALSE(search_.Look(port_));
+        const auto query = NextQuery();
+        ASSERT_TRUE(query);
+        server_.SendTo(DiscoveryWords::Answer(port), query->from);
+        const auto found = LookUntilFound();
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->port, port);
+    }
+}
+
 }  // namespace
