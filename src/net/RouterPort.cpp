@@ -113,8 +113,11 @@ void RouterPort::Work(std::shared_ptr<Shared> shared) {
     Clock::time_point renewal;
     const std::chrono::seconds shortest =
         std::max(std::chrono::seconds(1), std::min(ShortestRenewal, shared->lease / 2));
+    // At half the lease the router gave, however short, so that it never lapses; a renewal
+    // turned down (no lease) is tried again after the shortest renewal time.
     const auto renewAfter = [shortest](std::chrono::seconds granted) {
-        return Clock::now() + std::max(shortest, granted / 2);
+        const Clock::duration half = std::chrono::milliseconds(granted) / 2;
+        return Clock::now() + (granted > std::chrono::seconds(0) ? half : shortest);
     };
     std::unique_lock lock(shared->mutex);
     for (;;) {

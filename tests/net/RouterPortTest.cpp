@@ -92,19 +92,36 @@ TEST(RouterPort, RemovesTheForwardingWhenClosedAndWhenTheGameEnds) {
     EXPECT_EQ(log->removes, 2);
 }
 
-TEST(RouterPort, RenewsTheForwardingAtHalfItsLeaseUntilClosed) {
-    auto log = std::make_shared<RouterLog>();
-    RouterPort::Protocols protocols;
-    const std::chrono::seconds lease(2);
-    protocols.push_back(std::make_unique<FakeRouter>(Answer(Outcome::Opened, "", lease), log));
-    RouterPort port(4567, std::move(protocols), lease);
-    port.Open();
-    ASSERT_EQ(AnswerOf(port).outcome, Outcome::Opened);
-    WaitUntil(log->opens, 3);  // asked, then renewed twice, a second apart
-    EXPECT_EQ(log->lease, 2);
-    EXPECT_EQ(port.Poll(), std::nullopt) << "a renewal is no news";
-    port.Close();
-    WaitUntil(log->removes, 1);
+// Whatever lease the router grants, shorter than asked or not, the forwarding is asked again at
+// half of it, so it never lapses while the game needs it.
+TEST(RouterPort, RenewsTheForwardingAtHalfTheLeaseGrantedUntilClosed) {
+    using std::chrono::seconds;
+    struct Case {
+        seconds asked, granted;
+    };
+    for (const Case c : {Case{RouterPort::Lease, seconds(2)}, Case{seconds(2), seconds(2)},
+                         Case{RouterPort::Lease, seconds(3)}}) {
+        SCOPED_TRACE("asked " + std::to_string(c.asked.count()) + " s, granted " +
+                     std::to_string(c.granted.count()) + " s");
+        auto log = std::make_shared<RouterLog>();
+        RouterPort::Protocols protocols;
+        protocols.push_back(
+            std::make_unique<FakeRouter>(Answer(Outcome::Opened, "", c.granted), log));
+        RouterPort port(4567, std::move(protocols), c.asked);
+        port.Open();
+        ASSERT_EQ(AnswerOf(port).outcome, Outcome::Opened);
+        WaitUntil(log->opens, 3);  // asked, then renewed twice
+        EXPECT_EQ(log->lease, c.asked.count()) << "a renewal asks for the whole lease again";
+        EXPECT_EQ(port.Poll(), std::nullopt) << "a renewal is no news";
+        port.Close();
+        WaitUntil(log->removes, 1);
+        const std::lock_guard lock(log->mutex);
+        for (std::size_t i = 1; i < 3; ++i) {
+            const auto apart = log->answered[i] - log->answered[i - 1];
+            EXPECT_GE(apart, c.granted / 2 - std::chrono::milliseconds(20)) << "renewal " << i;
+            EXPECT_LT(apart, c.granted) << "renewal " << i << " after the lease lapsed";
+        }
+    }
 }
 
 TEST(RouterPort, NeverHoldsTheGameWhileTheRouterTakesItsTime) {

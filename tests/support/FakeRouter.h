@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "net/RouterPort.h"
 #include "net/RouterProtocol.h"
@@ -24,6 +25,7 @@ struct RouterLog {
     std::mutex mutex;
     std::condition_variable opened;
     bool held = false;
+    std::vector<std::chrono::steady_clock::time_point> answered;  // when, under the mutex
 
     void Release() {
         const std::lock_guard lock(mutex);
@@ -43,6 +45,7 @@ public:
         log_->lease = lease.count();
         std::unique_lock lock(log_->mutex);
         log_->opened.wait(lock, [this] { return !log_->held; });
+        log_->answered.push_back(std::chrono::steady_clock::now());
         ++log_->opens;
         if (answer_.outcome == RouterAnswer::Outcome::Opened) open_ = true;
         return answer_;
@@ -58,7 +61,8 @@ private:
     bool open_ = false;
 };
 
-// An answer from the router at 203.0.113.9, which forwards port 4567 when it opens it.
+// An answer from the router at 203.0.113.9, which forwards port 4567 when it opens it, for the
+// lease given.
 inline RouterAnswer Answer(RouterAnswer::Outcome outcome, const char* reason = "",
                            std::chrono::seconds lease = RouterPort::Lease) {
     return {outcome, sf::IpAddress(203, 0, 113, 9), 4567, lease, reason};
