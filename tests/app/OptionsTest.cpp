@@ -221,6 +221,8 @@ TEST(Options, ComplaintsShowArgumentsEscapedAndCut) {
         {{"--scale=" + raw}, "scale '" + shown + "' is not a whole number from 1 to 8"},
         {{"--" + raw}, "unknown option '--" + shown + "'"},
         {{raw}, "unexpected argument '" + shown + "'"},
+        {{"", "10.0.0.9"}, "unexpected argument ''"},
+        {{"--serve", ""}, "unexpected argument ''"},
         {{"--keys", huge}, "unknown keys '" + cut + "': the sets are arrows and ijkl"},
         {{"--port", huge}, "port '" + cut + "' is not a whole number from 1 to 65535"},
         {{"-" + huge}, "unknown option '-" + cut.substr(1) + "'"},

@@ -87,6 +87,7 @@ row 2 err "unknown option '--help=yes'" --help=yes
 row 2 err "unexpected argument 'extra'" extra
 row 2 err "unexpected argument 'extra'" --port 5000 extra
 row 2 err "unexpected argument '-'" -
+row 2 err "unexpected argument ''" "" 10.0.0.9
 row 2 err "option --port needs a value" --port
 row 2 err "option --connect needs a value" --connect
 row 2 err "option --connect needs a value" --connect --port 5000
