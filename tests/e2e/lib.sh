@@ -337,6 +337,24 @@ centre() {
         awk '{ x = $1 + 0; if ($2 > 1) print int(x + $2 / 2) }'
 }
 
+# colour_centre DISPLAY WINDOW COLOUR: the middle, left to right, of the pixels of COLOUR in ROW
+# of the window's picture (HERO_TUNIC or COMPANION_DRESS: the one it shows of that figure);
+# nothing when none are there.
+colour_centre() {
+    DISPLAY=$1 import -window "$2" "$WORK/colour.png" 2>/dev/null || return 1
+    convert "$WORK/colour.png[$ROW]" +repage -fuzz 4% -fill black +opaque "$3" \
+        -fill white -opaque "$3" -trim -format '%X %w' info: 2>/dev/null |
+        awk '{ x = $1 + 0; if ($2 > 1) print int(x + $2 / 2) }'
+}
+
+# right_of DISPLAY WINDOW RIGHT LEFT: in ROW of the window's picture, the figure of colour RIGHT
+# stands more than a hero's width right of the one of colour LEFT.
+right_of() {
+    local right left
+    right=$(colour_centre "$1" "$2" "$3") && left=$(colour_centre "$1" "$2" "$4") &&
+        [ -n "$right" ] && [ -n "$left" ] && [ "$right" -gt $((left + 32)) ]
+}
+
 # steady_centre VAR DISPLAY WINDOW: centre once two looks a fifth of a second apart agree, into
 # VAR: the hero stands.
 steady_centre() {

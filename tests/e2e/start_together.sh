@@ -35,6 +35,14 @@ done
 [ -n "${first:-}" ] && [ -n "${second:-}" ] || fail "the windows are not side by side"
 second_pid=$(pgrep -P "$GAME_PID_p") || fail "no second copy"
 
+# The second window's walk is seen by the first copy: its window shows the companion gone right
+# of its own hero, the second window its own hero right of the companion.
+sees_walk "$display" l p "11 51 "
+wait_for 10 "the second hero right of the first in the first window" \
+    right_of "$display" "$first" "$COMPANION_DRESS" "$HERO_TUNIC"
+right_of "$display" "$second" "$HERO_TUNIC" "$COMPANION_DRESS" ||
+    fail "the second window does not show its own hero right of the companion"
+
 # Each hero walks with its own keys: the first copy prints the second hero's states, the
 # second copy the first hero's, both into the one output.
 walk_and_stand "$display" i p 14 54 "the second hero"
