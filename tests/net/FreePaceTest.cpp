@@ -188,6 +188,50 @@ TEST(FreePace, TheMarkDecidesAndAPlainPeerGetsExactLockstep) {
     }
 }
 
+// At its own pace a partner is silent from its last bytes: one that goes on sending past the
+// limit counted from its mark stays, and one that then stops is let go once the limit has
+// passed since the bytes it sent last, which is when the news says the silence began.
+TEST(FreePace, APartnerIsSilentFromItsLastBytes) {
+    NetSettings net;
+    net.port = FreePort();
+    net.silenceLimit = 600ms;
+    Network copy(net);
+    Clock::time_point lastSent;
+    auto peer = std::async(std::launch::async, [&net, &lastSent] {
+        int socket = -1;
+        for (int attempt = 0; attempt < 500 && socket < 0; ++attempt) {
+            socket = loopback::Connect(net.port);
+            if (socket < 0) std::this_thread::sleep_for(10ms);
+        }
+        loopback::NoDelay(socket);
+        // Three times the limit of records, then nothing, the connection left open.
+        const auto start = Clock::now();
+        for (int frame = 0; Clock::now() - start < 3 * net.silenceLimit; ++frame) {
+            const std::string record =
+                std::to_string(frame) + ":0:11" + std::string(PositionMessage::FreeMark);
+            send(socket, record.data(), record.size(), MSG_NOSIGNAL);
+            lastSent = Clock::now();
+            std::this_thread::sleep_for(30ms);
+        }
+        return socket;
+    });
+    held::Press(copy, KeyS);
+    ASSERT_TRUE(copy.IsConnected());
+    for (int frame = 0; frame < 300 && !copy.PartnerGone(); ++frame) {
+        copy.Exchange(std::to_string(frame) + ":0:53");
+        held::Finish(copy);
+        if (!copy.PartnerGone()) std::this_thread::sleep_for(33ms);
+    }
+    const Clock::time_point gone = Clock::now();
+    const int socket = peer.get();
+    ASSERT_TRUE(copy.PartnerGone());
+    EXPECT_EQ(copy.Status().what, NetStatus::What::PeerSilent);
+    EXPECT_GE(gone, lastSent + net.silenceLimit) << "let go while it still sent";
+    EXPECT_GE(copy.Status().since, lastSent) << "the silence counted from before its last bytes";
+    EXPECT_LT(copy.Status().since, lastSent + net.silenceLimit / 2);
+    close(socket);
+}
+
 // Passes the bytes of one connection on, both ways, cut and merged at random: pieces of one to
 // a dozen bytes, sent after up to a few milliseconds.
 class CuttingRelay {
