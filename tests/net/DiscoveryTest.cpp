@@ -292,6 +292,24 @@ TEST_F(DiscoveryTest, AFloodGetsFewAnswersAndTheWaitGoesOn) {
     EXPECT_EQ(reply.get(), "2:2:51");
 }
 
+// A sender that floods uses up its own few answers, not the others': a joiner that asks right
+// behind a burst of its queries, more than all senders together get at once, is answered.
+TEST_F(DiscoveryTest, EachSenderHasAnswersOfItsOwn) {
+    Network server(net_);
+    WaitingServer waiting(server);
+    ASSERT_TRUE(Answers(net_.port));
+    UdpEnd flooder(0x7f000004), joiner(0x7f000003);  // two more machines
+    const sockaddr_in copy = AddressOf(Loopback, net_.port);
+    for (int query = 0; query < 3 * DiscoveryBeacon::AnswerBurst; ++query)
+        flooder.SendTo(DiscoveryWords::Query, copy);
+    joiner.SendTo(DiscoveryWords::Query, copy);
+    EXPECT_TRUE(joiner.Receive(2000ms)) << "the flood used up the joiner's answer";
+    int flooderAnswers = 0;
+    while (flooder.Receive(200ms)) ++flooderAnswers;
+    EXPECT_GE(flooderAnswers, 1);
+    EXPECT_LE(flooderAnswers, DiscoveryBeacon::SenderBurst + 1) << "one more for the time taken";
+}
+
 // A stand-in for the waiting servers of the local network: the search's networks are the
 // loopback one, 127.0.0.0/24, whose broadcast address reaches this socket.
 class SearchTest : public ::testing::Test {
