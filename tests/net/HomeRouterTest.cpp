@@ -58,6 +58,7 @@ TEST(HomeRouter, SaysWhereTheOtherPlayerConnectsOrWhatToForwardByHand) {
         SCOPED_TRACE(c.line);
         HomeRouter router = RouterAnswering(c.answer, std::make_shared<fake::RouterLog>());
         EXPECT_EQ(router.Hear(), std::nullopt) << "nothing is news before the question";
+        const auto asked = HomeRouter::Clock::now();
         router.Ask();
         const HomeRouter::News news = NextNews(router);
         EXPECT_EQ(news.what, c.what);
@@ -65,13 +66,18 @@ TEST(HomeRouter, SaysWhereTheOtherPlayerConnectsOrWhatToForwardByHand) {
         EXPECT_EQ(news.port, 4567);
         EXPECT_EQ(news.line, c.line);
         EXPECT_EQ(router.Hear(), std::nullopt) << "news is said once";
+        if (c.what != What::NoRouter) continue;
+        // An answer of no router is not said again as silence once the limit has passed.
+        std::this_thread::sleep_until(asked + HomeRouter::AnswerLimit +
+                                      std::chrono::milliseconds(100));
+        EXPECT_EQ(router.Hear(), std::nullopt) << "no router said twice";
     }
 }
 
-// A router silent past the limit is said to be none; of what it answers later, only an open
-// port is news.
+// A router silent past the limit is said to be none, once; of what it answers later, only an
+// open port is news.
 TEST(HomeRouter, SaysNoRouterOnceTheLimitHasPassedAndAnOpeningAfterThat) {
-    for (const Outcome late : {Outcome::Opened, Outcome::Refused}) {
+    for (const Outcome late : {Outcome::Opened, Outcome::Refused, Outcome::NoRouter}) {
         auto log = std::make_shared<fake::RouterLog>();
         log->held = true;
         HomeRouter router = RouterAnswering(fake::Answer(late), log);
