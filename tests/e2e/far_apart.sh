@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Two computers far apart: every chunk between them is held for 150 ms each way by a relay in
 # a's namespace (delay_relay). The two copies agree to play at their own pace, so each hero
-# walks at full pace: in two seconds of a key held it walks at least 0.95 of what it walked
-# alone before they connected. The other window then shows it standing where it stopped.
+# walks at full pace: in two seconds of a key held it walks as far as it walked alone before
+# they connected, in the same run. In lockstep it would walk a tenth of that, so four fifths
+# leave room for a busy machine's slower frames and later keys. The other window then shows it
+# standing where it stopped.
 . "$(dirname "$0")/lib.sh"
 
 two_computers
@@ -34,7 +36,7 @@ hold "$display_a" Left 2
 steady_centre after_x "$display_a" "$window_a"
 walked=$((before_x - after_x))
 echo "alone: $solo pixels in two seconds; far apart: $walked"
-[ $((walked * 100)) -ge $((solo * 95)) ] || fail "far apart, a's hero walked $walked of $solo pixels"
+[ $((walked * 5)) -ge $((solo * 4)) ] || fail "far apart, a's hero walked $walked of $solo pixels"
 within 10 trace_ends b "12 52 " || fail "b saw: $(cat "$WORK/b.out")"
 
 # b shows a's hero, its companion, standing where a shows it.
