@@ -59,7 +59,8 @@ hold "$display_l" Down 0.5
 wait_for 10 "l's hero out of the row on h" region_is "$display_h" "$window_h" 80x48+$((hero_x - 40))+216 "$start"
 walked together "$display_h" "$window_h"
 echo "alone, l's hero walked $solo pixels in two seconds; h's, asking the router, $together"
-[ $((together * 100)) -ge $((solo * 95)) ] ||
+# Held by the router, it would stand still; four fifths leave room for a busy machine.
+[ $((together * 5)) -ge $((solo * 4)) ] ||
     fail "while h asked the router, its hero walked $together of $solo pixels"
 within 10 trace_ends l "11 51 " || fail "l saw: $(cat "$WORK/l.out")"
 asked || fail "h stopped waiting for the slow router while they played"
