@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "map/Levels.h"
+#include "net/HomeRouter.h"
 #include "net/NetSettings.h"
 #include "resources/ResourceStore.h"
 #include "scene/ImageSet.h"
@@ -22,13 +23,13 @@ namespace ostrelvale {
 // Owns the current Scene; every Scene draws on the window, takes its pictures from the images,
 // writes its trace lines to the trace and its news to the status line, connects with the
 // network settings and reads its walking keys as the input settings say; the console takes its
-// font from the store. The window, the images, the store, the trace and the status line must
-// outlive the flow.
+// font from the store; their connections share the home router, when given. The window, the
+// images, the store, the trace, the status line and the router must outlive the flow.
 class GameFlow {
 public:
     GameFlow(sf::RenderWindow& window, const ImageSet& images, ResourceStore& resources,
              std::ostream& trace, StatusLine& status, const NetSettings& net = NetSettings{},
-             const InputSettings& input = InputSettings{});
+             const InputSettings& input = InputSettings{}, HomeRouter* router = nullptr);
     GameFlow(const GameFlow&) = delete;
     GameFlow& operator=(const GameFlow&) = delete;
 
@@ -55,6 +56,7 @@ private:
     StatusLine& status_;
     NetSettings net_;
     InputSettings input_;
+    HomeRouter* router_;
     const Level* level_ = nullptr;  // of the current Scene
     std::unique_ptr<Scene> scene_;
 };

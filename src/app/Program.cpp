@@ -14,7 +14,8 @@ namespace ostrelvale {
 
 Program::Program(const NetSettings& net, const InputSettings& input, const ScreenSettings& screen)
     : screen_(window_, screen, std::cerr, status_),
-      flow_(window_, images_, resources_, trace_, status_, net, input) {
+      router_(net.port),
+      flow_(window_, images_, resources_, trace_, status_, net, input, &router_) {
     screen_.Open();
     if (input.firstKey) events_.PressFirst(*input.firstKey);
     images_.Load(resources_);

@@ -15,6 +15,7 @@
 #include "app/ScreenEvents.h"
 #include "app/ScreenSettings.h"
 #include "app/TraceOutput.h"
+#include "net/HomeRouter.h"
 #include "net/NetSettings.h"
 #include "resources/ResourceStore.h"
 #include "scene/ImageSet.h"
@@ -24,8 +25,8 @@
 namespace ostrelvale {
 
 // Owns everything that lives for the whole run: the window with its screen and events, the
-// pictures, the music, the trace on standard output, the status line, and the game flow with
-// the current Scene. Runs the game: phase after phase, frame after frame. What went wrong at
+// pictures, the music, the trace on standard output, the status line, the home router, and the
+// game flow with the current Scene. Runs the game: phase after phase, frame after frame. What went wrong at
 // start-up, or as a phase began (a file that could not be loaded, no sound), the status line
 // says as well as standard error.
 class Program {
@@ -47,8 +48,8 @@ private:
     // The refusals of resource files not yet said on the status line.
     void SayRefusals();
 
-    // Declared in reverse order of destruction: the flow with its Scene, the status line, the
-    // trace, music, images, events, the screen that makes the window, the window. The resources
+    // Declared in reverse order of destruction: the flow with its Scene, the router, the status
+    // line, the trace, music, images, events, the screen that makes the window, the window. The resources
     // come first: the music and the fonts read from the bytes they keep.
     ResourceStore resources_{ResourceFolder::OfThisRun(), std::cerr};
     sf::RenderWindow window_;
@@ -62,6 +63,9 @@ private:
     std::ostream trace_{&traceOutput_};
     StatusLine status_;
     std::size_t refusalsSaid_ = 0;
+    // For the whole run, so that no door waits for the router or searches for it again; at the
+    // end of the game it removes what it opened, waiting a bounded time.
+    HomeRouter router_;
     GameFlow flow_;
 };
 

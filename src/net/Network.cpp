@@ -25,13 +25,13 @@ bool ReadyNow(int handle, short events) {
 
 }  // namespace
 
-Network::Network(const NetSettings& settings, std::ostream& errors)
+Network::Network(const NetSettings& settings, std::ostream& errors, HomeRouter* router)
     : settings_(settings),
       errors_(errors),
       failures_(errors),
       state_(NetStopped),
       connection_(std::make_unique<Connection>()),
-      router_(settings.port) {
+      router_(settings.internet ? router : nullptr) {
     if (settings.listening >= 0) listener_.Adopt(settings.listening);
     // Every wait is the frame loop's: no socket call may block it.
     listener_.setBlocking(false);
@@ -39,6 +39,8 @@ Network::Network(const NetSettings& settings, std::ostream& errors)
 }
 
 Network::~Network() {
+    // Removed beside the frames: the next phase does not wait for the router.
+    if (router_) router_->LetGo();
     listener_.close();
     connection_->disconnect();
 }
@@ -117,9 +119,9 @@ void Network::Sleep(std::chrono::milliseconds most) const {
             for (const Candidate& candidate : candidates_)
                 entries.push_back(pollfd{candidate.socket->Handle(), POLLIN, 0});
             if (beacon_.Handle() >= 0) entries.push_back(pollfd{beacon_.Handle(), POLLIN, 0});
-            if (router_.WakeHandle() >= 0)
-                entries.push_back(pollfd{router_.WakeHandle(), POLLIN, 0});
-            if (const auto silence = router_.SilenceNews())
+            if (router_ && router_->WakeHandle() >= 0)
+                entries.push_back(pollfd{router_->WakeHandle(), POLLIN, 0});
+            if (const auto silence = router_ ? router_->SilenceNews() : std::nullopt)
                 limit = std::min(limit, *silence - std::min(Clock::now(), *silence));
             break;
         case Wait::Connect:
@@ -223,7 +225,7 @@ void Network::Serve(std::int32_t keyInput) {
         return;
     }
     Tell(NetStatus::What::Serving);
-    if (settings_.internet) router_.Ask();
+    if (router_) router_->Ask();
     // Found only while it waits, like its listener, and only when asked to be.
     if (settings_.answerQueries && !beacon_.Open(settings_.port))
         failures_.Fail(keyInput, ProgramLine::Of(Phrasebook::ErrorLine(
@@ -441,7 +443,8 @@ void Network::Stop() {
 }
 
 void Network::HearRouter() {
-    const std::optional<HomeRouter::News> news = router_.Hear();
+    if (!router_) return;
+    const std::optional<HomeRouter::News> news = router_->Hear();
     if (!news || wait_ != Wait::Accept) return;
     ProgramLine::Write(errors_, news->line);
     // The wait goes on: its seconds count from the S that began it.
@@ -463,7 +466,7 @@ void Network::Tell(NetStatus::What what, sf::IpAddress address, int error) {
     // The forwarding lasts while the server waits and while its partner plays.
     if (what == NetStatus::What::Stopped || what == NetStatus::What::PeerLeft ||
         what == NetStatus::What::PeerSilent)
-        router_.LetGo();
+        if (router_) router_->LetGo();
     if (what == NetStatus::What::Connected || what == NetStatus::What::FoundGame)
         connected_ = status_;
 }

@@ -63,10 +63,11 @@ struct Arrivals {
 // client that came and may yet send one, up to a few, and the first to send a record becomes
 // the partner; the others are closed. One that leaves, stays silent or sends something else (a port
 // scanner, a service probe) never keeps a live client out.
-// With NetSettings::internet, a server also asks the home router to forward its port to this
-// computer, beside the frames, while it waits and while its partner plays; the forwarding is
-// removed when the wait is given up, when the connection ends and when the Network ends. What
-// the router did is said once on the error stream and in the waiting status.
+// With NetSettings::internet, a server also asks the home router it is given to forward its port
+// to this computer, beside the frames, while it waits and while its partner plays; the forwarding
+// is let go when the wait is given up, when the connection ends and when the Network ends. The
+// router outlives the Network, so that a new phase neither waits for it nor searches for it
+// again. What the router did is said once on the error stream and in the waiting status.
 class Network {
 public:
     static constexpr std::size_t ReceiveLimit = 128;
@@ -82,7 +83,9 @@ public:
     // How long a copy marks its records after a connection begins.
     static constexpr std::chrono::seconds MarkTime{1};
 
-    explicit Network(const NetSettings& settings = NetSettings{}, std::ostream& errors = std::cerr);
+    // The router, when given, must outlive the Network.
+    explicit Network(const NetSettings& settings = NetSettings{}, std::ostream& errors = std::cerr,
+                     HomeRouter* router = nullptr);
     ~Network();
     Network(const Network&) = delete;
     Network& operator=(const Network&) = delete;
@@ -217,7 +220,7 @@ private:
     // Until when the found server has to send its first record.
     std::optional<Clock::time_point> probation_;
     std::vector<FoundServer> shunned_;  // left for sending nothing
-    HomeRouter router_;                 // asked only with NetSettings::internet
+    HomeRouter* router_;                // asked only with NetSettings::internet
     NetStatus status_;
     NetStatus connected_;  // what the status goes back to once the peer's record has come
 };

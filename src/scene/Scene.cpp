@@ -1,5 +1,6 @@
 #include "scene/Scene.h"
 
+#include <iostream>
 #include <string>
 #include <utility>
 
@@ -19,14 +20,14 @@ sf::Vector2f FirstPlace() {
 }  // namespace
 
 Scene::Scene(const ImageSet& images, std::ostream& trace, StatusLine& status,
-             const NetSettings& net, const InputSettings& input)
+             const NetSettings& net, const InputSettings& input, HomeRouter* router)
     : hero_(images[Picture::HeroSheet], HeroSheetGeometry.Frames(), HeroSheetGeometry.rows,
             FirstPlace()),
       companion_(images[Picture::CompanionSheet], CompanionSheetGeometry.Frames(),
                  CompanionSheetGeometry.rows, FirstPlace()),
       map_(std::make_unique<TileMap>()),
       input_(input),
-      network_(net),
+      network_(net, std::cerr, router),
       trace_(trace),
       status_(status) {}
 

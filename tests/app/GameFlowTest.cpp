@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "app/GameFlow.h"
 #include "common/TileCodes.h"
 #include "common/ViewSize.h"
+#include "net/HomeRouter.h"
+#include "support/FakeRouter.h"
+#include "support/FreePort.h"
 #include "support/GameImages.h"
 #include "support/SceneSeam.h"
 #include "support/ScriptedEvents.h"
@@ -143,6 +148,47 @@ TEST_F(GameFlowTest, OnlyTheStartScreensDoorsEndAPhase) {
     EXPECT_FALSE(flow_.PhaseGoesOn());
     EXPECT_FALSE(flow_.NextPhase()) << "the home phase leads nowhere";
     EXPECT_EQ(flow_.CurrentScene(), &home);
+}
+
+// The home router lives for the whole run: a copy that gave up its wait while the router still
+// holds the question passes a door, and the next phase's first frame comes at once.
+TEST_F(GameFlowTest, ADoorNeverWaitsForTheHomeRouter) {
+    auto log = std::make_shared<fake::RouterLog>();
+    log->held = true;
+    HomeRouter router(4567, [log] {
+        RouterPort::Protocols protocols;
+        protocols.push_back(
+            std::make_unique<fake::FakeRouter>(fake::Answer(RouterAnswer::Outcome::Opened), log));
+        return protocols;
+    });
+    NetSettings net;
+    net.port = FreePort();
+    net.internet = true;
+    GameFlow flow(window_, GameImages(), resources_, trace_, status_, net, InputSettings{},
+                  &router);
+    ClosingEvents events(window_);
+    ASSERT_TRUE(flow.NextPhase());
+    Scene& start = *flow.CurrentScene();
+    events.Press(sf::Keyboard::S);
+    start.Update(window_, events);
+    ASSERT_TRUE(start.Holds()) << "S: waiting for the other copy";
+    fake::WaitUntil(log->asked, 1);
+    events.Press(sf::Keyboard::A);
+    start.Update(window_, events);
+    ASSERT_FALSE(start.Holds()) << "A gives the wait up";
+    const sf::Vector2f place = start.Hero().GetPlace();
+    TileMapSeam::SetTileAt(SceneSeam::Map(start), place.x, place.y, TileDoorSolo);
+    ASSERT_FALSE(flow.PhaseGoesOn());
+
+    const auto door = std::chrono::steady_clock::now();
+    ASSERT_TRUE(flow.NextPhase());
+    flow.CurrentScene()->Update(window_, events);
+    window_.display();
+    EXPECT_LT(std::chrono::steady_clock::now() - door, std::chrono::milliseconds(100))
+        << "the frame after the door waited for the router";
+    EXPECT_EQ(log->opens, 0) << "the router still holds its question";
+    log->Release();
+    fake::WaitUntil(log->removes, 1);  // what it opens after all is removed
 }
 
 }  // namespace
