@@ -26,9 +26,9 @@ namespace ostrelvale {
 
 // Owns everything that lives for the whole run: the window with its screen and events, the
 // pictures, the music, the trace on standard output, the status line, the home router, and the
-// game flow with the current Scene. Runs the game: phase after phase, frame after frame. What went wrong at
-// start-up, or as a phase began (a file that could not be loaded, no sound), the status line
-// says as well as standard error.
+// game flow with the current Scene. Runs the game: phase after phase, frame after frame. What
+// went wrong at start-up, or as a phase began (a file that could not be loaded, no sound), the
+// status line says as well as standard error.
 class Program {
 public:
     Program(const NetSettings& net, const InputSettings& input, const ScreenSettings& screen);
@@ -49,8 +49,8 @@ private:
     void SayRefusals();
 
     // Declared in reverse order of destruction: the flow with its Scene, the router, the status
-    // line, the trace, music, images, events, the screen that makes the window, the window. The resources
-    // come first: the music and the fonts read from the bytes they keep.
+    // line, the trace, music, images, events, the screen that makes the window, the window.
+    // The resources come first: the music and the fonts read from the bytes they keep.
     ResourceStore resources_{ResourceFolder::OfThisRun(), std::cerr};
     sf::RenderWindow window_;
     Screen screen_;
