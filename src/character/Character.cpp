@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/KeyCodes.h"
-#include "common/RecordReader.h"
+#include "common/PositionMessage.h"
 
 namespace ostrelvale {
 
@@ -132,7 +132,8 @@ std::string Character::MakeMessage() const {
 }
 
 void Character::ApplyMessage(const std::string& reply, std::ostream& trace) {
-    for (const PositionMessage& record : ReadRecords(reply)) ApplyRecord(record, trace);
+    for (const PositionMessage& record : PositionMessage::ReadReceive(reply))
+        ApplyRecord(record, trace);
 }
 
 void Character::ApplyRecord(const PositionMessage& record, std::ostream& trace) {

@@ -47,10 +47,10 @@ public:
     void Step(const Ground& ground, MoveState state);
 
     // The position record exchanged with the other copy of the game. Applying a reply applies
-    // the records it holds in order (ReadRecords): one, unless the reply is whole records run
-    // together. Each sets the place and the state, and writes its state field to trace as one
-    // line whenever the state changes, unprintable bytes escaped (EscapeUnprintable); a line
-    // the stream fails to take is dropped and never throws. Nothing is kept between replies.
+    // the records it holds in order (PositionMessage::ReadReceive): one, unless the reply is
+    // whole records run together. Each sets the place and the state, and writes its state field to
+    // trace as one line whenever the state changes, unprintable bytes escaped (EscapeUnprintable);
+    // a line the stream fails to take is dropped and never throws. Nothing is kept between replies.
     std::string MakeMessage() const;
     void ApplyMessage(const std::string& reply, std::ostream& trace);
     // One record, as each of a reply's.

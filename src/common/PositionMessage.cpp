@@ -12,6 +12,38 @@
 
 namespace ostrelvale {
 
+namespace {
+
+bool StartsWithNumber(std::string_view field) {
+    if (!field.empty() && (field[0] == '-' || field[0] == '+')) field.remove_prefix(1);
+    return !field.empty() && field[0] >= '0' && field[0] <= '9';
+}
+
+// Whether the field, not yet ended, could still become one that begins with a number.
+bool OpensNumber(std::string_view field) {
+    return field.empty() || field == "-" || field == "+" || StartsWithNumber(field);
+}
+
+// Whether the text could begin a written place: its first few characters, of the kinds
+// FormatPlace writes.
+bool CouldBeginPlace(std::string_view text) {
+    constexpr std::size_t LongestPlace = 16;  // "-1.17549e-38" and the like
+    return text.size() < LongestPlace && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e';
+           });
+}
+
+// Whether the text is the start of a sent state, not yet the whole of one.
+bool BeginsSentState(std::string_view text) {
+    for (const MoveState state : SentStates) {
+        const std::string written = std::to_string(state);
+        if (text.size() < written.size() && written.substr(0, text.size()) == text) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::string PositionMessage::Format(float x, float y, std::int32_t state) {
     return FormatPlace(x) + ':' + FormatPlace(y) + ':' + std::to_string(state);
 }
@@ -67,13 +99,26 @@ PositionMessage PositionMessage::Parse(std::string_view reply) {
 }
 
 bool PositionMessage::HoldsRecord(std::string_view text) {
-    const auto startsWithNumber = [](std::string_view field) {
-        if (!field.empty() && (field[0] == '-' || field[0] == '+')) field.remove_prefix(1);
-        return !field.empty() && field[0] >= '0' && field[0] <= '9';
-    };
     const Fields fields = Split(text);
-    return fields.separators == 2 && startsWithNumber(fields.x) && startsWithNumber(fields.y) &&
-           startsWithNumber(fields.state);
+    return fields.separators == 2 && StartsWithNumber(fields.x) && StartsWithNumber(fields.y) &&
+           StartsWithNumber(fields.state);
+}
+
+bool PositionMessage::BeginsRecord(std::string_view text) {
+    const Fields fields = Split(text);
+    switch (fields.separators) {
+        case 0:
+            return OpensNumber(fields.x);
+        case 1:
+            return StartsWithNumber(fields.x) && OpensNumber(fields.y);
+        default: {
+            // The state runs to the end of the text, and has no digit yet.
+            const bool open =
+                fields.x.size() + fields.y.size() + fields.state.size() + 2 == text.size() &&
+                OpensNumber(fields.state) && !StartsWithNumber(fields.state);
+            return StartsWithNumber(fields.x) && StartsWithNumber(fields.y) && open;
+        }
+    }
 }
 
 bool PositionMessage::IsWrittenPlace(std::string_view text) {
@@ -92,6 +137,36 @@ std::size_t PositionMessage::SentStateLength(std::string_view text) {
         if (text.substr(0, written.size()) == written) return written.size();
     }
     return 0;
+}
+
+PositionMessage::Front PositionMessage::FrontRecord(std::string_view text) {
+    const Fields fields = Split(text);
+    const std::size_t placesEnd = fields.x.size() + fields.y.size() + 2;
+    const bool placesWhole =
+        fields.separators == 2 && IsWrittenPlace(fields.x) && IsWrittenPlace(fields.y);
+    const std::string_view state = placesWhole ? text.substr(placesEnd) : std::string_view{};
+    if (const std::size_t length = SentStateLength(state); placesWhole && length > 0)
+        return {Front::Kind::Whole, placesEnd + length};
+    // Not whole yet: the places so far could still be written ones, the state could still
+    // become one.
+    const bool cut = placesWhole              ? BeginsSentState(state) || state.empty()
+                     : fields.separators == 0 ? CouldBeginPlace(fields.x)
+                     : fields.separators == 1
+                         ? IsWrittenPlace(fields.x) && CouldBeginPlace(fields.y)
+                         : false;
+    return {cut ? Front::Kind::Cut : Front::Kind::None, 0};
+}
+
+std::vector<PositionMessage> PositionMessage::ReadReceive(std::string_view received) {
+    std::vector<PositionMessage> records;
+    for (std::string_view rest = received; !rest.empty();) {
+        const Front front = FrontRecord(rest);
+        if (front.kind != Front::Kind::Whole) return {Parse(received)};
+        records.push_back(Parse(rest.substr(0, front.length)));
+        rest.remove_prefix(front.length);
+    }
+    if (records.size() < 2) return {Parse(received)};
+    return records;
 }
 
 std::string EscapeUnprintable(std::string_view text) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/MoveState.h"
 
@@ -17,7 +18,8 @@ constexpr MoveState SentStates[] = {0,          WalkRight, WalkLeft,  WalkDown, 
 
 // The record two connected copies exchange every frame: x ":" y ":" MoveState, with no
 // terminator. Places are written with 6 significant digits; every field is read back as its
-// leading integer, so any text at all is a valid record. Its format is read here alone.
+// leading integer, so any text at all is a valid record. Its text is written, split, framed and
+// recognised here alone.
 struct PositionMessage {
     // Where the three fields of a text lie: each runs up to the next ':' or the end, so the
     // third ends at a further ':' and what follows is not read. Fields past the text's end are
@@ -43,11 +45,32 @@ struct PositionMessage {
     // a record cut short ("655:41") does not.
     static bool HoldsRecord(std::string_view text);
 
+    // Whether the text holds no record yet but could be the start of one as any peer writes it
+    // (HoldsRecord): each field so far begins with a number, the last perhaps only with its
+    // sign or not at all. A client's first bytes, the rest of its record on its way.
+    static bool BeginsRecord(std::string_view text);
+
     // What a copy of ours writes: a place is the text FormatPlace writes for the float it reads
     // as; a state is one of SentStates.
     static bool IsWrittenPlace(std::string_view text);
     // The length of the sent state the text begins with; 0 when it begins with none.
     static std::size_t SentStateLength(std::string_view text);
+
+    // How a text begins, read as a copy of ours writes its records: with a whole record of
+    // `length` bytes; with one cut short, whose bytes so far more could still complete; or with
+    // none such. The states written are a prefix-free set, so a record needs no terminator.
+    struct Front {
+        enum class Kind { Whole, Cut, None };
+        Kind kind = Kind::None;
+        std::size_t length = 0;
+    };
+    static Front FrontRecord(std::string_view text);
+    // The records one receive holds. A receive that is, exactly and entirely, two or more whole
+    // records as a copy of ours writes them gives those records, in order: a peer whose records
+    // reach us together has each of them applied. Any other receive, a single record, an empty
+    // one or one cut anywhere, gives one record read from the whole of it (Parse), as every
+    // peer expects a reply to be read. Nothing is kept from one receive to the next.
+    static std::vector<PositionMessage> ReadReceive(std::string_view received);
 
     // Follows a record, in the first second of a connection, from a copy that can play at its
     // own pace: the records of two such copies stop waiting for each other once each has seen

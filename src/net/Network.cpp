@@ -286,11 +286,10 @@ Network::Hearing Network::Hear(Candidate& candidate) {
     // One that sent a record and left before the server looked is gone all the same.
     if (PositionMessage::HoldsRecord(candidate.heard) && !candidate.socket->PeerHasLeft())
         return Hearing::Partner;
-    // A live copy's first bytes begin a record (one whose missing rest is appended holds
-    // one), and its first record is far shorter than a receive can hold.
-    const bool beginsRecord = PositionMessage::HoldsRecord(candidate.heard + "0:0:0") &&
-                              !PositionMessage::HoldsRecord(candidate.heard) &&
-                              candidate.heard.size() < ReceiveLimit;
+    // A live copy's first bytes begin a record, and its first record is far shorter than a
+    // receive can hold.
+    const bool beginsRecord =
+        PositionMessage::BeginsRecord(candidate.heard) && candidate.heard.size() < ReceiveLimit;
     const bool gone = status != sf::Socket::Done && status != sf::Socket::NotReady;
     return !gone && (candidate.heard.empty() || beginsRecord) ? Hearing::Maybe : Hearing::NoPartner;
 }

@@ -18,7 +18,6 @@
 #include "character/Character.h"
 #include "common/MoveState.h"
 #include "common/PositionMessage.h"
-#include "common/RecordReader.h"
 
 using namespace ostrelvale;
 
@@ -82,7 +81,7 @@ std::vector<PositionMessage> Expected(std::string_view received) {
 // the companion takes those records in order, one line for each change of state, nothing but
 // a line end a control byte, nothing kept from earlier receives.
 std::vector<PositionMessage> ReadAndApply(Character& companion, const std::string& received) {
-    const std::vector<PositionMessage> records = ReadRecords(received);
+    const std::vector<PositionMessage> records = PositionMessage::ReadReceive(received);
     const std::vector<PositionMessage> expected = Expected(received);
     Require(records.size() == expected.size());
     for (std::size_t i = 0; i < records.size(); ++i) Require(Same(records[i], expected[i]));

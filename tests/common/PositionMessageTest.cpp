@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "common/MoveState.h"
 #include "common/PositionMessage.h"
@@ -88,6 +90,72 @@ TEST(EscapeUnprintable, EveryByteComesOutAsPrintableAscii) {
         EXPECT_EQ(line.size(), printable ? 1u : 4u) << byte;
         for (const char c : line) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << byte;
     }
+}
+
+// Each record as read: "x y state 'state text'".
+std::vector<std::string> Read(const std::string& received) {
+    std::vector<std::string> read;
+    for (const PositionMessage& record : PositionMessage::ReadReceive(received))
+        read.push_back(std::to_string(record.x) + ' ' + std::to_string(record.y) + ' ' +
+                       std::to_string(record.state) + " '" + record.stateText + "'");
+    return read;
+}
+
+TEST(PositionMessage, AReceiveIsSplitOnlyIntoWholeWrittenRecordsElseReadAsOne) {
+    struct Case {
+        std::string received;
+        std::vector<std::string> read;
+    };
+    const Case cases[] = {
+        // Two or more records as a live copy writes them, nothing left over: each on its own.
+        {"8:418:148:418:14", {"8 418 14 '14'", "8 418 14 '14'"}},
+        {"1:1:01:1:111:1:121:1:131:1:141:1:511:1:521:1:531:1:54",
+         {"1 1 0 '0'", "1 1 11 '11'", "1 1 12 '12'", "1 1 13 '13'", "1 1 14 '14'", "1 1 51 '51'",
+          "1 1 52 '52'", "1 1 53 '53'", "1 1 54 '54'"}},
+        {"1:2:053:4:11", {"1 2 0 '0'", "53 4 11 '11'"}},
+        {"-4:240.25:12652.75:-0.5:11", {"-4 240 12 '12'", "652 0 11 '11'"}},
+        {"1e+06:1e-05:01.4013e-45:-3.40282e+38:53", {"1 1 0 '0'", "1 -3 53 '53'"}},
+        // One record, or none: read whole, whatever its state.
+        {"", {"0 0 0 ''"}},
+        {"655:418:14", {"655 418 14 '14'"}},
+        {"655:418:053", {"655 418 53 '053'"}},
+        {"655:418:1", {"655 418 1 '1'"}},
+        {"-4:-240:-12", {"-4 -240 -12 '-12'"}},
+        {"99999999999:-99999999999:9999999999", {"2147483647 -2147483648 2147483647 '9999999999'"}},
+        // A written record and more that is no whole record: one record, read whole.
+        {"320:240:1456", {"320 240 1456 '1456'"}},
+        {"655:418:01", {"655 418 1 '01'"}},
+        {"655:418:0320", {"655 418 320 '0320'"}},
+        {"655:418:14659:4", {"655 418 14659 '14659'"}},
+        {"655:418:14659:418:", {"655 418 14659 '14659'"}},
+        {"8:418:148:418:14655:41", {"8 418 148 '148'"}},
+        {"655:418:14:99", {"655 418 14 '14'"}},
+        {"3:4:12:1:2:11", {"3 4 12 '12'"}},
+        {"1:2:11\n", {"1 2 11 '11\n'"}},
+        // Starts of records: of a place, of the exponent form, of a state.
+        {"655:41", {"655 41 0 ''"}},
+        {"655:418:", {"655 418 0 ''"}},
+        {"1.5e+", {"1 0 0 ''"}},
+        {"-", {"0 0 0 ''"}},
+        // A state outside the nine ends no record.
+        {"1:2:153:4:11", {"1 2 153 '153'"}},
+        {"1:2:+113:4:12", {"1 2 113 '+113'"}},
+        {"1:2:-113:4:12", {"1 2 -113 '-113'"}},
+        // Places no live copy writes, in front of what would otherwise be two records.
+        {"1.:2:113:4:12", {"1 2 113 '113'"}},
+        {"1.50:2:113:4:12", {"1 2 113 '113'"}},
+        {"01:2:113:4:12", {"1 2 113 '113'"}},
+        {"+1:2:113:4:12", {"1 2 113 '113'"}},
+        {" 1:2:113:4:12", {"1 2 113 '113'"}},
+        {"1e6:2:113:4:12", {"1 2 113 '113'"}},
+        {"1.234567:2:113:4:12", {"1 2 113 '113'"}},
+        {"1e+39:2:113:4:12", {"1 2 113 '113'"}},
+        {"inf:2:113:4:12", {"0 2 113 '113'"}},
+        {":2:113:4:12", {"0 2 113 '113'"}},
+        {"1:2:113::12", {"1 2 113 '113'"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Read(c.received), c.read) << ::testing::PrintToString(c.received);
 }
 
 }  // namespace
