@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "common/GameKeys.h"
 #include "common/Phrasebook.h"
@@ -30,18 +31,16 @@ Network::Network(const NetSettings& settings, std::ostream& errors, HomeRouter* 
       errors_(errors),
       failures_(errors),
       state_(NetStopped),
+      lobby_(settings),
       connection_(std::make_unique<Connection>()),
       router_(settings.internet ? router : nullptr) {
-    if (settings.listening >= 0) listener_.Adopt(settings.listening);
     // Every wait is the frame loop's: no socket call may block it.
-    listener_.setBlocking(false);
     connection_->setBlocking(false);
 }
 
 Network::~Network() {
     // Removed beside the frames: the next phase does not wait for the router.
     if (router_) router_->LetGo();
-    listener_.close();
     connection_->disconnect();
 }
 
@@ -55,7 +54,7 @@ void Network::HandleKey(std::int32_t keyInput) {
         // The client never listens itself: with no server around, its own listener would be
         // the one on the port and it would connect to itself. Releasing the port also lets
         // the other copy become the server.
-        listener_.close();
+        lobby_.Close();
         Join();
     } else {
         search_.Stop();
@@ -115,10 +114,7 @@ void Network::Sleep(std::chrono::milliseconds most) const {
         case Wait::None:
             return;
         case Wait::Accept:
-            entries.push_back(pollfd{listener_.Handle(), POLLIN, 0});
-            for (const Candidate& candidate : candidates_)
-                entries.push_back(pollfd{candidate.socket->Handle(), POLLIN, 0});
-            if (beacon_.Handle() >= 0) entries.push_back(pollfd{beacon_.Handle(), POLLIN, 0});
+            lobby_.AddHandles(entries);
             if (router_ && router_->WakeHandle() >= 0)
                 entries.push_back(pollfd{router_->WakeHandle(), POLLIN, 0});
             if (const auto silence = router_ ? router_->SilenceNews() : std::nullopt)
@@ -216,113 +212,37 @@ void Network::Serve(std::int32_t keyInput) {
     unread_.clear();
     // Only a server waiting for its client listens: a third copy's C is then refused at once
     // instead of waiting in the backlog for a record that never comes.
-    if (listener_.Listen(settings_.port, settings_.listenAddress) != sf::Socket::Done) {
-        failures_.Fail(keyInput, ProgramLine::Of(Phrasebook::ErrorLine(
-                                     Problem::CannotListen, {std::to_string(settings_.port),
-                                                             std::strerror(listener_.Error())})));
-        Tell(NetStatus::What::CannotListen, sf::IpAddress::None, listener_.Error());
-        listener_.close();
+    if (!lobby_.Listen()) {
+        failures_.Fail(keyInput,
+                       ProgramLine::Of(Phrasebook::ErrorLine(
+                           Problem::CannotListen,
+                           {std::to_string(settings_.port), std::strerror(lobby_.ListenError())})));
+        Tell(NetStatus::What::CannotListen, sf::IpAddress::None, lobby_.ListenError());
         return;
     }
     Tell(NetStatus::What::Serving);
     if (router_) router_->Ask();
     // Found only while it waits, like its listener, and only when asked to be.
-    if (settings_.answerQueries && !beacon_.Open(settings_.port))
-        failures_.Fail(keyInput, ProgramLine::Of(Phrasebook::ErrorLine(
-                                     Problem::CannotAnswer, {std::to_string(settings_.port),
-                                                             std::strerror(beacon_.Error())})));
+    if (settings_.answerQueries && !lobby_.OpenBeacon())
+        failures_.Fail(keyInput,
+                       ProgramLine::Of(Phrasebook::ErrorLine(
+                           Problem::CannotAnswer,
+                           {std::to_string(settings_.port), std::strerror(lobby_.BeaconError())})));
     wait_ = Wait::Accept;
 }
 
 void Network::PollAccept() {
-    // Those that came before are heard before any newcomer can take a place of theirs.
-    if (HearCandidates() || TakeArrivals())
-        EndServe(true);
-    else
-        beacon_.Answer();
-}
-
-bool Network::TakeArrivals() {
-    for (;;) {
-        Candidate newcomer{std::make_unique<Connection>(), {}, Clock::now()};
-        newcomer.socket->setBlocking(false);
-        if (listener_.accept(*newcomer.socket) != sf::Socket::Done) return false;
-        switch (Hear(newcomer)) {
-            case Hearing::Partner:
-                BecomePartner(newcomer);
-                return true;
-            case Hearing::Maybe:
-                Admit(std::move(newcomer));
-                break;
-            case Hearing::NoPartner:
-                break;
-        }
-    }
-}
-
-bool Network::HearCandidates() {
-    for (auto candidate = candidates_.begin(); candidate != candidates_.end();) {
-        switch (Hear(*candidate)) {
-            case Hearing::Partner:
-                BecomePartner(*candidate);
-                return true;
-            case Hearing::Maybe:
-                ++candidate;
-                break;
-            case Hearing::NoPartner:
-                candidate = candidates_.erase(candidate);
-                break;
-        }
-    }
-    return false;
-}
-
-Network::Hearing Network::Hear(Candidate& candidate) {
-    char buffer[ReceiveLimit];
-    std::size_t count = 0;
-    const sf::Socket::Status status =
-        candidate.socket->receive(buffer, ReceiveLimit - candidate.heard.size(), count);
-    if (status == sf::Socket::Done) candidate.heard.append(buffer, count);
-    // One that sent a record and left before the server looked is gone all the same.
-    if (PositionMessage::HoldsRecord(candidate.heard) && !candidate.socket->PeerHasLeft())
-        return Hearing::Partner;
-    // A live copy's first bytes begin a record, and its first record is far shorter than a
-    // receive can hold.
-    const bool beginsRecord =
-        PositionMessage::BeginsRecord(candidate.heard) && candidate.heard.size() < ReceiveLimit;
-    const bool gone = status != sf::Socket::Done && status != sf::Socket::NotReady;
-    return !gone && (candidate.heard.empty() || beginsRecord) ? Hearing::Maybe : Hearing::NoPartner;
-}
-
-void Network::Admit(Candidate newcomer) {
-    if (candidates_.size() < CandidateLimit) {
-        candidates_.push_back(std::move(newcomer));
-        return;
-    }
-    // The candidates are in the order they came: the first found has waited longest.
-    const auto pastGrace = [&newcomer](bool silent) {
-        return [&newcomer, silent](const Candidate& candidate) {
-            return newcomer.admitted - candidate.admitted >= CandidateGrace &&
-                   candidate.heard.empty() == silent;
-        };
-    };
-    auto place = std::find_if(candidates_.begin(), candidates_.end(), pastGrace(true));
-    if (place == candidates_.end() && !newcomer.heard.empty())
-        place = std::find_if(candidates_.begin(), candidates_.end(), pastGrace(false));
-    if (place == candidates_.end()) return;  // the newcomer is closed
-    candidates_.erase(place);
-    candidates_.push_back(std::move(newcomer));
-}
-
-void Network::BecomePartner(Candidate& candidate) {
-    connection_ = std::move(candidate.socket);
-    unread_ = std::move(candidate.heard);
+    std::optional<Lobby::Partner> partner = lobby_.Poll();
+    if (!partner) return;
+    // Its bytes so far are the reply of the first exchange.
+    connection_ = std::move(partner->socket);
+    unread_ = std::move(partner->heard);
+    EndServe(true);
 }
 
 void Network::EndServe(bool accepted) {
     wait_ = Wait::None;
-    candidates_.clear();
-    beacon_.Close();
+    lobby_.Close();
     if (accepted) {
         Tell(NetStatus::What::Connected, connection_->getRemoteAddress());
         state_ = NetServer;
@@ -330,7 +250,6 @@ void Network::EndServe(bool accepted) {
     } else {
         Tell(NetStatus::What::Stopped);
     }
-    listener_.close();
 }
 
 void Network::Began() {

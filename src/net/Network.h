@@ -12,11 +12,10 @@
 #include "common/PositionMessage.h"
 #include "common/RecordStream.h"
 #include "net/Connection.h"
-#include "net/DiscoveryBeacon.h"
 #include "net/DiscoverySearch.h"
 #include "net/FailureReport.h"
 #include "net/HomeRouter.h"
-#include "net/Listener.h"
+#include "net/Lobby.h"
 #include "net/NetSettings.h"
 #include "net/NetStatus.h"
 
@@ -59,10 +58,7 @@ struct Arrivals {
 // discovery queries at its port number; a client that may find its server
 // (NetSettings::findServer) looks for one on the local networks for as long as nothing answers
 // at its address.
-// A client is a partner only once it has sent a record: while the server waits it holds every
-// client that came and may yet send one, up to a few, and the first to send a record becomes
-// the partner; the others are closed. One that leaves, stays silent or sends something else (a port
-// scanner, a service probe) never keeps a live client out.
+// A client is a partner only once it has sent a record (Lobby).
 // With NetSettings::internet, a server also asks the home router it is given to forward its port
 // to this computer, beside the frames, while it waits and while its partner plays; the forwarding
 // is let go when the wait is given up, when the connection ends and when the Network ends. The
@@ -71,12 +67,6 @@ struct Arrivals {
 class Network {
 public:
     static constexpr std::size_t ReceiveLimit = 128;
-    // How many clients a waiting server holds before their first record. A newcomer beyond that
-    // takes the place of the one that has waited longest of those that have had their grace and
-    // sent nothing (or of those that have begun a record, when it has begun one too); with none
-    // such it is closed at once.
-    static constexpr std::size_t CandidateLimit = 8;
-    static constexpr std::chrono::seconds CandidateGrace{1};
     // A server found on the local network that sends no record within this is no game: it is
     // left, and the search goes on without it for the rest of the run.
     static constexpr std::chrono::seconds FoundLimit{3};
@@ -134,14 +124,6 @@ private:
         unsigned short port = 0;
         bool found = false;
     };
-    // A client accepted while the server waits, with what it has sent so far.
-    struct Candidate {
-        std::unique_ptr<Connection> socket;
-        std::string heard;
-        Clock::time_point admitted;
-    };
-    // What a candidate's bytes so far make of it.
-    enum class Hearing { Partner, Maybe, NoPartner };
 
     // Connects to the server address, or else to a server found on the local network.
     void Join();
@@ -156,18 +138,6 @@ private:
     // for it, for a failure's report.
     void Serve(std::int32_t keyInput);
     void PollAccept();
-    // Accepts the clients that have come, reading what each has sent before it is admitted or
-    // closed; true once one has sent a record, which then is the connection (BecomePartner).
-    bool TakeArrivals();
-    // Reads what the candidates have sent, closing those that are no partner; true once one has
-    // sent a record, which then is the connection.
-    bool HearCandidates();
-    // Reads what has arrived from one.
-    static Hearing Hear(Candidate& candidate);
-    // Holds a newcomer that may yet be the partner, or closes it when there is no room.
-    void Admit(Candidate newcomer);
-    // The candidate's socket is the connection, its bytes the reply of the first exchange.
-    void BecomePartner(Candidate& candidate);
     // Stops listening and answering, with the partner or without.
     void EndServe(bool accepted);
 
@@ -199,7 +169,7 @@ private:
     NetState state_;
     std::string replyText_;
     std::size_t receivedCount_ = 0;
-    Listener listener_;
+    Lobby lobby_;
     // Held by pointer so that a waiting server's candidate can become it.
     std::unique_ptr<Connection> connection_;
     // What the partner sent before it was the partner: the next receive delivers it.
@@ -213,8 +183,6 @@ private:
     Wait wait_ = Wait::None;
     Clock::time_point deadline_;  // of a connect or an exchange
     Target target_;
-    std::vector<Candidate> candidates_;
-    DiscoveryBeacon beacon_;
     DiscoverySearch search_;
     sf::IpAddress found_ = sf::IpAddress::None;
     // Until when the found server has to send its first record.

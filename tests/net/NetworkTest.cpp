@@ -489,11 +489,11 @@ TEST_F(NetworkTest, ACrowdOfSilentClientsNeverFillsTheWait) {
     Network server(net_);
     auto served = Serve(server, "5:6:13");
     std::vector<std::unique_ptr<sf::TcpSocket>> crowd;
-    for (std::size_t i = 0; i < 3 * Network::CandidateLimit; ++i) {
+    for (std::size_t i = 0; i < 3 * Lobby::CandidateLimit; ++i) {
         crowd.push_back(std::make_unique<sf::TcpSocket>());
         ASSERT_EQ(ConnectRaw(*crowd.back(), net_.port), sf::Socket::Done);
     }
-    std::this_thread::sleep_for(Network::CandidateGrace + 200ms);  // the crowd's grace is over
+    std::this_thread::sleep_for(Lobby::CandidateGrace + 200ms);  // the crowd's grace is over
     Network real(net_);
     const bool connected = ConnectClient(real);
     const std::string fromServer = connected ? held::Exchange(real, "3:4:51") : "";
@@ -532,9 +532,9 @@ TEST_F(NetworkTest, ANewcomerTakesThePlaceOfTheClientLongestPastItsGrace) {
     };
     sf::TcpSocket* oldest = arrive();
     sf::TcpSocket* older = arrive();
-    std::this_thread::sleep_for(Network::CandidateGrace + 200ms);  // their grace is over
+    std::this_thread::sleep_for(Lobby::CandidateGrace + 200ms);  // their grace is over
     std::vector<sf::TcpSocket*> young;
-    for (std::size_t i = 2; i < Network::CandidateLimit; ++i) young.push_back(arrive());
+    for (std::size_t i = 2; i < Lobby::CandidateLimit; ++i) young.push_back(arrive());
     // The server takes its clients in the order they came, so once one is seen closed every
     // decision before it has been made.
     arrive();
@@ -547,7 +547,7 @@ TEST_F(NetworkTest, ANewcomerTakesThePlaceOfTheClientLongestPastItsGrace) {
         << "a newcomer took the place of one still within its grace";
     for (sf::TcpSocket* one : young) EXPECT_FALSE(ClosedByServer(*one)) << "within its grace";
 
-    std::this_thread::sleep_for(Network::CandidateGrace + 200ms);  // all eight past their grace
+    std::this_thread::sleep_for(Lobby::CandidateGrace + 200ms);  // all eight past their grace
     Network real(net_);
     const bool connected = ConnectClient(real);
     const std::string fromServer = connected ? held::Exchange(real, "3:4:51") : "";
@@ -564,9 +564,9 @@ TEST_F(NetworkTest, AClientThatBeganARecordKeepsItsPlaceAgainstSilentOnes) {
     sf::TcpSocket slow;
     ASSERT_EQ(ConnectRaw(slow, net_.port), sf::Socket::Done);
     ASSERT_EQ(slow.send("3:4", 3), sf::Socket::Done);
-    std::this_thread::sleep_for(Network::CandidateGrace + 200ms);  // its grace is over
+    std::this_thread::sleep_for(Lobby::CandidateGrace + 200ms);  // its grace is over
     std::vector<std::unique_ptr<sf::TcpSocket>> crowd;
-    for (std::size_t i = 0; i < 2 * Network::CandidateLimit; ++i) {
+    for (std::size_t i = 0; i < 2 * Lobby::CandidateLimit; ++i) {
         crowd.push_back(std::make_unique<sf::TcpSocket>());
         ASSERT_EQ(ConnectRaw(*crowd.back(), net_.port), sf::Socket::Done);
     }

@@ -1,0 +1,120 @@
+#include "net/Lobby.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "common/PositionMessage.h"
+
+namespace ostrelvale {
+
+Lobby::Lobby(const NetSettings& settings) : settings_(settings) {
+    if (settings.listening >= 0) listener_.Adopt(settings.listening);
+    // Every wait is the frame loop's: no socket call may block it.
+    listener_.setBlocking(false);
+}
+
+bool Lobby::Listen() {
+    if (listener_.Listen(settings_.port, settings_.listenAddress) == sf::Socket::Done) return true;
+    listener_.close();
+    return false;
+}
+
+bool Lobby::OpenBeacon() {
+    return beacon_.Open(settings_.port);
+}
+
+std::optional<Lobby::Partner> Lobby::Poll() {
+    // Those that came before are heard before any newcomer can take a place of theirs.
+    std::optional<Partner> partner = HearCandidates();
+    if (!partner) partner = TakeArrivals();
+    if (!partner) beacon_.Answer();
+    return partner;
+}
+
+void Lobby::Close() {
+    candidates_.clear();
+    beacon_.Close();
+    listener_.close();
+}
+
+void Lobby::AddHandles(std::vector<pollfd>& entries) const {
+    entries.push_back(pollfd{listener_.Handle(), POLLIN, 0});
+    for (const Candidate& candidate : candidates_)
+        entries.push_back(pollfd{candidate.socket->Handle(), POLLIN, 0});
+    if (beacon_.Handle() >= 0) entries.push_back(pollfd{beacon_.Handle(), POLLIN, 0});
+}
+
+std::optional<Lobby::Partner> Lobby::TakeArrivals() {
+    for (;;) {
+        Candidate newcomer{std::make_unique<Connection>(), {}, Clock::now()};
+        newcomer.socket->setBlocking(false);
+        if (listener_.accept(*newcomer.socket) != sf::Socket::Done) return std::nullopt;
+        switch (Hear(newcomer)) {
+            case Hearing::Partner:
+                return Partner{std::move(newcomer.socket), std::move(newcomer.heard)};
+            case Hearing::Maybe:
+                Admit(std::move(newcomer));
+                break;
+            case Hearing::NoPartner:
+                break;
+        }
+    }
+}
+
+std::optional<Lobby::Partner> Lobby::HearCandidates() {
+    for (auto candidate = candidates_.begin(); candidate != candidates_.end();) {
+        switch (Hear(*candidate)) {
+            case Hearing::Partner: {
+                Partner partner{std::move(candidate->socket), std::move(candidate->heard)};
+                candidates_.erase(candidate);
+                return partner;
+            }
+            case Hearing::Maybe:
+                ++candidate;
+                break;
+            case Hearing::NoPartner:
+                candidate = candidates_.erase(candidate);
+                break;
+        }
+    }
+    return std::nullopt;
+}
+
+Lobby::Hearing Lobby::Hear(Candidate& candidate) {
+    char buffer[ReceiveLimit];
+    std::size_t count = 0;
+    const sf::Socket::Status status =
+        candidate.socket->receive(buffer, ReceiveLimit - candidate.heard.size(), count);
+    if (status == sf::Socket::Done) candidate.heard.append(buffer, count);
+    // One that sent a record and left before the server looked is gone all the same.
+    if (PositionMessage::HoldsRecord(candidate.heard) && !candidate.socket->PeerHasLeft())
+        return Hearing::Partner;
+    // A live copy's first bytes begin a record, and its first record is far shorter than a
+    // receive can hold.
+    const bool beginsRecord =
+        PositionMessage::BeginsRecord(candidate.heard) && candidate.heard.size() < ReceiveLimit;
+    const bool gone = status != sf::Socket::Done && status != sf::Socket::NotReady;
+    return !gone && (candidate.heard.empty() || beginsRecord) ? Hearing::Maybe : Hearing::NoPartner;
+}
+
+void Lobby::Admit(Candidate newcomer) {
+    if (candidates_.size() < CandidateLimit) {
+        candidates_.push_back(std::move(newcomer));
+        return;
+    }
+    // The candidates are in the order they came: the first found has waited longest.
+    const auto pastGrace = [&newcomer](bool silent) {
+        return [&newcomer, silent](const Candidate& candidate) {
+            return newcomer.admitted - candidate.admitted >= CandidateGrace &&
+                   candidate.heard.empty() == silent;
+        };
+    };
+    auto place = std::find_if(candidates_.begin(), candidates_.end(), pastGrace(true));
+    if (place == candidates_.end() && !newcomer.heard.empty())
+        place = std::find_if(candidates_.begin(), candidates_.end(), pastGrace(false));
+    if (place == candidates_.end()) return;  // the newcomer is closed
+    candidates_.erase(place);
+    candidates_.push_back(std::move(newcomer));
+}
+
+}  // namespace ostrelvale

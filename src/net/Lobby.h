@@ -1,0 +1,91 @@
+#pragma once
+
+#include <poll.h>
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "net/Connection.h"
+#include "net/DiscoveryBeacon.h"
+#include "net/Listener.h"
+#include "net/NetSettings.h"
+
+namespace ostrelvale {
+
+// Where a server waits for its partner: it listens on the port, answers discovery queries when
+// it may be found, and holds the clients that came and may yet send a record, up to a few. The
+// first to send a record is the partner; the others are closed. One that leaves, stays silent or
+// sends something else (a port scanner, a service probe) never keeps a live client out. Nothing
+// waits: each poll takes what has come.
+class Lobby {
+public:
+    // Bytes read from a client before it is the partner, at most: a live copy's first record is
+    // far shorter.
+    static constexpr std::size_t ReceiveLimit = 128;
+    // How many clients it holds before their first record. A newcomer beyond that takes the
+    // place of the one that has waited longest of those that have had their grace and sent
+    // nothing (or of those that have begun a record, when it has begun one too); with none such
+    // it is closed at once.
+    static constexpr std::size_t CandidateLimit = 8;
+    static constexpr std::chrono::seconds CandidateGrace{1};
+
+    // The partner, once one has sent a record: its connection, and what it sent so far, which
+    // the first receive of the link delivers.
+    struct Partner {
+        std::unique_ptr<Connection> socket;
+        std::string heard;
+    };
+
+    // A socket listening already (NetSettings::listening) is the first wait's.
+    explicit Lobby(const NetSettings& settings);
+    ~Lobby() { Close(); }
+    Lobby(const Lobby&) = delete;
+    Lobby& operator=(const Lobby&) = delete;
+
+    // Listens; false when the port cannot be had, ListenError saying why.
+    bool Listen();
+    int ListenError() const { return listener_.Error(); }
+    // Answers discovery queries at the port while it waits; false when the UDP port cannot be
+    // had, BeaconError saying why.
+    bool OpenBeacon();
+    int BeaconError() const { return beacon_.Error(); }
+    // Takes the clients that have come and hears all of them; the partner once one has sent a
+    // record. Answers the queries that came meanwhile.
+    std::optional<Partner> Poll();
+    // Stops listening and answering; every client still held is closed.
+    void Close();
+    // What a wait sleeps on: the listener, the clients held, the beacon.
+    void AddHandles(std::vector<pollfd>& entries) const;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    // A client accepted while the server waits, with what it has sent so far.
+    struct Candidate {
+        std::unique_ptr<Connection> socket;
+        std::string heard;
+        Clock::time_point admitted;
+    };
+    // What a candidate's bytes so far make of it.
+    enum class Hearing { Partner, Maybe, NoPartner };
+
+    // Accepts the clients that have come, reading what each has sent before it is admitted or
+    // closed.
+    std::optional<Partner> TakeArrivals();
+    // Reads what the candidates have sent, closing those that are no partner.
+    std::optional<Partner> HearCandidates();
+    static Hearing Hear(Candidate& candidate);
+    // Holds a newcomer that may yet be the partner, or closes it when there is no room.
+    void Admit(Candidate newcomer);
+
+    const NetSettings settings_;
+    Listener listener_;
+    std::vector<Candidate> candidates_;
+    DiscoveryBeacon beacon_;
+};
+
+}  // namespace ostrelvale
