@@ -14,18 +14,6 @@
 
 namespace ostrelvale {
 
-namespace {
-
-// Whether the socket is ready for the poll events now. An error of the poll itself counts as
-// ready: the socket call that follows reports it.
-bool ReadyNow(int handle, short events) {
-    pollfd entry{handle, events, 0};
-    const int ready = ::poll(&entry, 1, 0);
-    return ready > 0 || (ready < 0 && errno != EINTR);
-}
-
-}  // namespace
-
 Network::Network(const NetSettings& settings, std::ostream& errors, HomeRouter* router)
     : settings_(settings),
       errors_(errors),
@@ -33,6 +21,7 @@ Network::Network(const NetSettings& settings, std::ostream& errors, HomeRouter* 
       state_(NetStopped),
       lobby_(settings),
       connection_(std::make_unique<Connection>()),
+      finder_(settings),
       router_(settings.internet ? router : nullptr) {
     // Every wait is the frame loop's: no socket call may block it.
     connection_->setBlocking(false);
@@ -57,7 +46,7 @@ void Network::HandleKey(std::int32_t keyInput) {
         lobby_.Close();
         Join();
     } else {
-        search_.Stop();
+        finder_.StopSearch();
         if (IsKey(keyInput, GameKeys::Serve.code)) {
             Serve(keyInput);
         } else if (status_.what != NetStatus::What::Stopped) {
@@ -79,9 +68,9 @@ Arrivals Network::Poll() {
             PollConnect();
             break;
         case Wait::Reply: {
-            if (probation_ && Clock::now() >= *probation_) return LeaveFound();
+            if (finder_.ProbationOver()) return LeaveFound();
             Arrivals news = PollReply();
-            if (news.reply && !news.reply->empty()) probation_.reset();
+            if (news.reply && !news.reply->empty()) finder_.Heard();
             return news;
         }
     }
@@ -97,7 +86,7 @@ void Network::GiveUp() {
             break;
         case Wait::Connect:
             wait_ = Wait::None;
-            connection_->disconnect();
+            finder_.Abort();
             status_.what = Unanswered();
             break;
         case Wait::Reply:
@@ -121,10 +110,12 @@ void Network::Sleep(std::chrono::milliseconds most) const {
                 limit = std::min(limit, *silence - std::min(Clock::now(), *silence));
             break;
         case Wait::Connect:
+            entries.push_back(pollfd{finder_.Handle(), POLLOUT, 0});
+            limit =
+                std::min(limit, finder_.Deadline() - std::min(Clock::now(), finder_.Deadline()));
+            break;
         case Wait::Reply:
-            entries.push_back(pollfd{connection_->Handle(),
-                                     static_cast<short>(wait_ == Wait::Connect ? POLLOUT : POLLIN),
-                                     0});
+            entries.push_back(pollfd{connection_->Handle(), POLLIN, 0});
             limit = std::min(limit, deadline_ - std::min(Clock::now(), deadline_));
             break;
     }
@@ -134,12 +125,10 @@ void Network::Sleep(std::chrono::milliseconds most) const {
 }
 
 void Network::Join() {
-    found_ = sf::IpAddress::None;
-    Connect(Target{settings_.serverAddress, settings_.port, false});
+    Connect(Finder::Target{settings_.serverAddress, settings_.port, false});
 }
 
-void Network::Connect(const Target& target) {
-    target_ = target;
+void Network::Connect(const Finder::Target& target) {
     if (target.found) {
         Tell(NetStatus::What::Joining, target.address);
         status_.port = target.port;
@@ -147,42 +136,32 @@ void Network::Connect(const Target& target) {
         // The tries of one held C count their seconds from the first.
         Tell(NetStatus::What::Connecting, target.address);
     }
-    const sf::Socket::Status status = connection_->connect(target.address, target.port);
-    // One that reached itself counts as refused.
-    if (status == sf::Socket::Done) return connection_->Established() ? Joined() : ConnectFailed();
-    if (status != sf::Socket::NotReady) return ConnectFailed();
-    wait_ = Wait::Connect;
-    deadline_ = Clock::now() + settings_.connectLimit;
+    Went(finder_.Connect(target));
 }
 
 void Network::PollConnect() {
-    const bool ready = ReadyNow(connection_->Handle(), POLLOUT);
-    if (!ready && Clock::now() < deadline_) return;
-    wait_ = Wait::None;
-    if (ready && connection_->Established())
-        Joined();
-    else
-        ConnectFailed();
+    Went(finder_.Poll());
+}
+
+void Network::Went(Finder::Step step) {
+    wait_ = step == Finder::Step::Waiting ? Wait::Connect : Wait::None;
+    if (step == Finder::Step::Connected) Joined();
+    if (step == Finder::Step::Failed) ConnectFailed();
 }
 
 void Network::Joined() {
-    Tell(NetStatus::What::Connected, target_.address);
-    if (target_.found) {
-        found_ = target_.address;
-        Tell(NetStatus::What::FoundGame, found_);
-        probation_ = Clock::now() + FoundLimit;
-    }
-    search_.Stop();
+    const Finder::Target& target = finder_.Current();
+    Tell(NetStatus::What::Connected, target.address);
+    if (target.found) Tell(NetStatus::What::FoundGame, target.address);
+    connection_ = finder_.Take();
     state_ = NetClient;
     Began();
 }
 
 Arrivals Network::LeaveFound() {
-    shunned_.push_back(FoundServer{found_, target_.port});
-    probation_.reset();
+    finder_.Leave();
     wait_ = Wait::None;
     state_ = NetStopped;
-    found_ = sf::IpAddress::None;
     connection_->Abort();
     status_ = NetStatus{Unanswered(), settings_.port, settings_.serverAddress, 0, Clock::now()};
     // The search goes on at once, as C asked.
@@ -193,18 +172,10 @@ Arrivals Network::LeaveFound() {
 void Network::ConnectFailed() {
     // A refused or unanswered connect writes nothing: the client stays alone and tries again in
     // the next frame, which its status tells the player.
-    connection_->Abort();
     status_.what = Unanswered();
     status_.address = settings_.serverAddress;
     status_.port = settings_.port;
-    if (target_.found || !settings_.findServer) return;
-    const auto left = [this](const FoundServer& server) {
-        return std::any_of(shunned_.begin(), shunned_.end(), [&server](const FoundServer& one) {
-            return one.address == server.address && one.port == server.port;
-        });
-    };
-    while (const std::optional<FoundServer> server = search_.Look(settings_.port))
-        if (!left(*server)) return Connect(Target{server->address, server->port, true});
+    if (const std::optional<Finder::Target> found = finder_.NextFound()) Connect(*found);
 }
 
 void Network::Serve(std::int32_t keyInput) {
@@ -355,7 +326,6 @@ Arrivals Network::Replied() {
 void Network::Stop() {
     state_ = NetStopped;
     atOwnPace_ = false;
-    found_ = sf::IpAddress::None;
     connection_->disconnect();
     Tell(NetStatus::What::Stopped);
 }

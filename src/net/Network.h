@@ -12,8 +12,8 @@
 #include "common/PositionMessage.h"
 #include "common/RecordStream.h"
 #include "net/Connection.h"
-#include "net/DiscoverySearch.h"
 #include "net/FailureReport.h"
+#include "net/Finder.h"
 #include "net/HomeRouter.h"
 #include "net/Lobby.h"
 #include "net/NetSettings.h"
@@ -67,9 +67,6 @@ struct Arrivals {
 class Network {
 public:
     static constexpr std::size_t ReceiveLimit = 128;
-    // A server found on the local network that sends no record within this is no game: it is
-    // left, and the search goes on without it for the rest of the run.
-    static constexpr std::chrono::seconds FoundLimit{3};
     // How long a copy marks its records after a connection begins.
     static constexpr std::chrono::seconds MarkTime{1};
 
@@ -108,9 +105,6 @@ public:
     void Sleep(std::chrono::milliseconds most) const;
 
     NetState State() const { return state_; }
-    // The server this client found on the local network; None when it connected to its address,
-    // or is not connected.
-    const sf::IpAddress& Found() const { return found_; }
     // What it is doing or waiting for, or what last happened to it.
     const NetStatus& Status() const { return status_; }
 
@@ -118,17 +112,12 @@ private:
     enum class Wait { None, Accept, Connect, Reply };
     using Clock = std::chrono::steady_clock;
 
-    // Where a connect under way goes; a found server is one that answered on the local network.
-    struct Target {
-        sf::IpAddress address;
-        unsigned short port = 0;
-        bool found = false;
-    };
-
     // Connects to the server address, or else to a server found on the local network.
     void Join();
-    void Connect(const Target& target);
+    void Connect(const Finder::Target& target);
     void PollConnect();
+    // Where a connect went: on, through or nowhere.
+    void Went(Finder::Step step);
     void Joined();
     // Leaves the found server that sent no record in time, and joins again.
     Arrivals LeaveFound();
@@ -170,7 +159,7 @@ private:
     std::string replyText_;
     std::size_t receivedCount_ = 0;
     Lobby lobby_;
-    // Held by pointer so that a waiting server's candidate can become it.
+    // The partner's: held by pointer, so that the connection a lobby or a finder made becomes it.
     std::unique_ptr<Connection> connection_;
     // What the partner sent before it was the partner: the next receive delivers it.
     std::string unread_;
@@ -181,14 +170,9 @@ private:
     Clock::time_point heard_;  // the partner's last bytes, at its own pace
     bool atOwnPace_ = false;
     Wait wait_ = Wait::None;
-    Clock::time_point deadline_;  // of a connect or an exchange
-    Target target_;
-    DiscoverySearch search_;
-    sf::IpAddress found_ = sf::IpAddress::None;
-    // Until when the found server has to send its first record.
-    std::optional<Clock::time_point> probation_;
-    std::vector<FoundServer> shunned_;  // left for sending nothing
-    HomeRouter* router_;                // asked only with NetSettings::internet
+    Clock::time_point deadline_;  // of an exchange
+    Finder finder_;
+    HomeRouter* router_;  // asked only with NetSettings::internet
     NetStatus status_;
     NetStatus connected_;  // what the status goes back to once the peer's record has come
 };
