@@ -35,11 +35,11 @@ using delayed_link::Clock;
 using delayed_link::FrameLimiter;
 using delayed_link::Work;
 
-struct Link {
+struct Delay {
     int delayMs;
     int jitterMs;
 };
-constexpr Link Links[] = {{0, 0}, {20, 0}, {40, 0}, {80, 0}, {150, 0}, {150, 30}};
+constexpr Delay Links[] = {{0, 0}, {20, 0}, {40, 0}, {80, 0}, {150, 0}, {150, 30}};
 // About what one game frame costs the CPU (frame_bench), half before the exchange, half after.
 constexpr auto FrameWork = 2000us;
 // Long enough for the two copies to have agreed at every delay.
@@ -94,7 +94,7 @@ void RunBoth(Network* server, Network* client, Run& serverRun, Run& clientRun) {
 }
 
 // Both copies connected through the relay; false when the link did not come up.
-bool RunLinked(const Link& link, Run& serverRun, Run& clientRun) {
+bool RunLinked(const Delay& link, Run& serverRun, Run& clientRun) {
     NetSettings serverSettings, clientSettings;
     std::tie(serverSettings.port, clientSettings.port) = delayed_link::FreePorts();
     Network server(serverSettings), client(clientSettings);
@@ -140,7 +140,7 @@ int main() {
     std::printf("%9s %8s %12s %12s %12s %12s %14s %8s\n", "delay", "jitter", "server/solo",
                 "client/solo", "lag median", "lag p95", "lag target", "result");
     int status = 0;
-    for (const Link& link : Links) {
+    for (const Delay& link : Links) {
         Run serverRun, clientRun;
         if (!RunLinked(link, serverRun, clientRun)) {
             std::fprintf(stderr, "free_pace_bench: no link with a %d ms delay\n", link.delayMs);

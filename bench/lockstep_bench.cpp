@@ -159,13 +159,13 @@ bool TimeRawExchanges(std::vector<double>& micros) {
     loopback::NoDelay(answering);
 
     std::thread echo([answering] {
-        char buffer[Network::ReceiveLimit];
+        char buffer[Link::ReceiveLimit];
         ssize_t count;
         while ((count = recv(answering, buffer, sizeof buffer, 0)) > 0)
             if (send(answering, buffer, static_cast<std::size_t>(count), 0) < 0) break;
         close(answering);
     });
-    char buffer[Network::ReceiveLimit];
+    char buffer[Link::ReceiveLimit];
     for (int i = 0; i < WarmupExchanges + TimedExchanges; ++i) {
         const Clock::time_point before = Clock::now();
         if (send(calling, Record.data(), Record.size(), 0) < 0) break;

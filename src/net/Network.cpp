@@ -20,17 +20,14 @@ Network::Network(const NetSettings& settings, std::ostream& errors, HomeRouter* 
       failures_(errors),
       state_(NetStopped),
       lobby_(settings),
-      connection_(std::make_unique<Connection>()),
       finder_(settings),
-      router_(settings.internet ? router : nullptr) {
-    // Every wait is the frame loop's: no socket call may block it.
-    connection_->setBlocking(false);
-}
+      link_(settings),
+      router_(settings.internet ? router : nullptr) {}
 
 Network::~Network() {
     // Removed beside the frames: the next phase does not wait for the router.
     if (router_) router_->LetGo();
-    connection_->disconnect();
+    link_.Close();
 }
 
 void Network::HandleKey(std::int32_t keyInput) {
@@ -59,7 +56,7 @@ Arrivals Network::Poll() {
     HearRouter();
     switch (wait_) {
         case Wait::None:
-            if (atOwnPace_) return PollRecords();
+            if (link_.AtOwnPace()) return PollRecords();
             break;
         case Wait::Accept:
             PollAccept();
@@ -115,8 +112,8 @@ void Network::Sleep(std::chrono::milliseconds most) const {
                 std::min(limit, finder_.Deadline() - std::min(Clock::now(), finder_.Deadline()));
             break;
         case Wait::Reply:
-            entries.push_back(pollfd{connection_->Handle(), POLLIN, 0});
-            limit = std::min(limit, deadline_ - std::min(Clock::now(), deadline_));
+            entries.push_back(pollfd{link_.Handle(), POLLIN, 0});
+            limit = std::min(limit, link_.Deadline() - std::min(Clock::now(), link_.Deadline()));
             break;
     }
     // Rounded up, so that a wait never wakes just short of its deadline and spins to it.
@@ -153,16 +150,15 @@ void Network::Joined() {
     const Finder::Target& target = finder_.Current();
     Tell(NetStatus::What::Connected, target.address);
     if (target.found) Tell(NetStatus::What::FoundGame, target.address);
-    connection_ = finder_.Take();
+    link_.Begin(finder_.Take());
     state_ = NetClient;
-    Began();
 }
 
 Arrivals Network::LeaveFound() {
     finder_.Leave();
     wait_ = Wait::None;
     state_ = NetStopped;
-    connection_->Abort();
+    link_.Abort();
     status_ = NetStatus{Unanswered(), settings_.port, settings_.serverAddress, 0, Clock::now()};
     // The search goes on at once, as C asked.
     Join();
@@ -179,8 +175,7 @@ void Network::ConnectFailed() {
 }
 
 void Network::Serve(std::int32_t keyInput) {
-    connection_->disconnect();
-    unread_.clear();
+    link_.Close();
     // Only a server waiting for its client listens: a third copy's C is then refused at once
     // instead of waiting in the backlog for a record that never comes.
     if (!lobby_.Listen()) {
@@ -206,8 +201,7 @@ void Network::PollAccept() {
     std::optional<Lobby::Partner> partner = lobby_.Poll();
     if (!partner) return;
     // Its bytes so far are the reply of the first exchange.
-    connection_ = std::move(partner->socket);
-    unread_ = std::move(partner->heard);
+    link_.Begin(std::move(partner->socket), std::move(partner->heard));
     EndServe(true);
 }
 
@@ -215,118 +209,62 @@ void Network::EndServe(bool accepted) {
     wait_ = Wait::None;
     lobby_.Close();
     if (accepted) {
-        Tell(NetStatus::What::Connected, connection_->getRemoteAddress());
+        Tell(NetStatus::What::Connected, link_.RemoteAddress());
         state_ = NetServer;
-        Began();
     } else {
         Tell(NetStatus::What::Stopped);
     }
 }
 
-void Network::Began() {
-    began_ = Clock::now();
-    stream_.Clear();
-    atOwnPace_ = false;
-}
-
 void Network::Exchange(const std::string& message) {
-    replyText_.clear();
-    const Clock::time_point now = Clock::now();
-    std::string record = message;
-    if (!settings_.lockstep && now - began_ < MarkTime) record += PositionMessage::FreeMark;
-    std::size_t sent = 0;
-    // Sent without SIGPIPE: once the peer has gone the send just fails and the game goes on.
-    connection_->send(record.data(), record.size(), sent);
-    if (atOwnPace_) return;
-    wait_ = Wait::Reply;
-    deadline_ = now + settings_.silenceLimit;
-}
-
-void Network::Heard(std::string_view bytes) {
-    if (settings_.lockstep) return;
-    stream_.Push(bytes);
-    // The lockstep applies these bytes as its reply: the stream only keeps its place.
-    stream_.Take();
-    if (!stream_.Marked()) return;
-    atOwnPace_ = true;
-    heard_ = Clock::now();
-    Tell(NetStatus::What::FullPace, connected_.address);
+    link_.Send(message);
+    if (!link_.AtOwnPace()) wait_ = Wait::Reply;
 }
 
 Arrivals Network::PollRecords() {
-    // Bounded, so that a partner that floods the connection still lets the frame go on.
-    constexpr int MostReceives = 64;
-    for (int receive = 0; receive < MostReceives; ++receive) {
-        char buffer[ReceiveLimit];
-        std::size_t count = 0;
-        const sf::Socket::Status status = connection_->receive(buffer, sizeof buffer, count);
-        if (status == sf::Socket::NotReady) break;
-        if (status != sf::Socket::Done) return Gone(NetStatus::What::PeerLeft);
-        stream_.Push(std::string_view(buffer, count));
-        heard_ = Clock::now();
-    }
-    if (Clock::now() - heard_ >= settings_.silenceLimit) return Gone(NetStatus::What::PeerSilent);
-    return Arrivals{false, std::nullopt, stream_.Take()};
-}
-
-Arrivals Network::Gone(NetStatus::What what) {
-    atOwnPace_ = false;
-    if (what == NetStatus::What::PeerSilent) {
-        connection_->disconnect();  // from now on every exchange is empty at once
-        // The silence began with the last bytes.
-        TellSince(NetStatus::What::PeerSilent, connected_.address, heard_);
-    } else {
+    Link::Heard heard = link_.PollRecords();
+    std::optional<std::string> reply;
+    if (heard.what == Link::Heard::What::Left) {
         Tell(NetStatus::What::PeerLeft, connected_.address);
+        reply.emplace();
+    } else if (heard.what == Link::Heard::What::Silent) {
+        TellSince(NetStatus::What::PeerSilent, connected_.address, heard.since);
+        reply.emplace();
     }
-    // The records that came before the end are the partner's last.
-    return Arrivals{false, std::string(), stream_.Take()};
+    return Arrivals{false, std::move(reply), std::move(heard.records)};
 }
 
 Arrivals Network::PollReply() {
-    if (!unread_.empty()) {
-        // Sent while the server waited: what this receive would have delivered.
-        replyText_.swap(unread_);
-        unread_.clear();
-        receivedCount_ = replyText_.size();
-        Heard(replyText_);
-        return Replied();
-    }
-    char buffer[ReceiveLimit];
-    receivedCount_ = 0;
-    const sf::Socket::Status status = connection_->receive(buffer, sizeof buffer, receivedCount_);
-    if (status == sf::Socket::Done) {
-        replyText_.append(buffer, receivedCount_);
-        if (status_.what == NetStatus::What::AwaitingPeer) status_ = connected_;
-        Heard(replyText_);
-        return Replied();
-    }
-    if (status != sf::Socket::NotReady) {
-        // Once silent, the peer was closed by us: that stays the news.
-        if (status_.what != NetStatus::What::PeerSilent &&
-            status_.what != NetStatus::What::PeerLeft)
-            Tell(NetStatus::What::PeerLeft, connected_.address);
-        return Replied();
-    }
-    if (status_.what != NetStatus::What::AwaitingPeer)
+    Link::Heard heard = link_.PollReply();
+    using What = Link::Heard::What;
+    if ((heard.what == What::Waiting || heard.what == What::Silent) &&
+        status_.what != NetStatus::What::AwaitingPeer)
         Tell(NetStatus::What::AwaitingPeer, connected_.address);
-    if (Clock::now() >= deadline_) {
-        connection_->disconnect();  // from now on every exchange is empty at once
-        // The silence began with the wait.
-        TellSince(NetStatus::What::PeerSilent, connected_.address, status_.since);
-        return Replied();
+    switch (heard.what) {
+        case What::Waiting:
+            return Arrivals{true, std::nullopt, {}};
+        case What::Silent:
+            // The silence began with the wait.
+            TellSince(NetStatus::What::PeerSilent, connected_.address, status_.since);
+            break;
+        case What::Left:
+            // Once silent, the peer was closed by us: that stays the news.
+            if (status_.what != NetStatus::What::PeerSilent &&
+                status_.what != NetStatus::What::PeerLeft)
+                Tell(NetStatus::What::PeerLeft, connected_.address);
+            break;
+        case What::Reply:
+            if (status_.what == NetStatus::What::AwaitingPeer) status_ = connected_;
+            if (heard.agreed) Tell(NetStatus::What::FullPace, connected_.address);
+            break;
     }
-    return Arrivals{true, std::nullopt, {}};
-}
-
-Arrivals Network::Replied() {
     wait_ = Wait::None;
-    return Arrivals{false, replyText_, {}};
+    return Arrivals{false, std::move(heard.reply), {}};
 }
 
 void Network::Stop() {
     state_ = NetStopped;
-    atOwnPace_ = false;
-    connection_->disconnect();
+    link_.Close();
     Tell(NetStatus::What::Stopped);
 }
 

@@ -284,9 +284,9 @@ TEST_F(NetworkTest, ExchangeSendsExactlyTheRecordAndReturnsExactlyWhatArrived) {
     const std::size_t filler = 200;
     ASSERT_EQ(peer->send(std::string(filler, 'x').data(), filler), sf::Socket::Done);
     ASSERT_TRUE(Eventually([&] { return CountOn(net_.port, Established, filler) == 1; }));
-    EXPECT_EQ(held::Exchange(server, "655:418:14"), std::string(Network::ReceiveLimit, 'x'));
+    EXPECT_EQ(held::Exchange(server, "655:418:14"), std::string(Link::ReceiveLimit, 'x'));
     EXPECT_EQ(ReceiveFrom(*peer), "655:418:14");
-    EXPECT_EQ(held::Exchange(server, "1:2:3"), std::string(filler - Network::ReceiveLimit, 'x'));
+    EXPECT_EQ(held::Exchange(server, "1:2:3"), std::string(filler - Link::ReceiveLimit, 'x'));
 
     ASSERT_EQ(peer->send("8:418:1", 7), sf::Socket::Done);
     EXPECT_EQ(held::Exchange(server, "320:240:53"), "8:418:1");

@@ -1,0 +1,103 @@
+#include "net/Link.h"
+
+#include <utility>
+
+namespace ostrelvale {
+
+Link::Link(const NetSettings& settings)
+    : settings_(settings), socket_(std::make_unique<Connection>()) {
+    socket_->setBlocking(false);
+}
+
+void Link::Begin(std::unique_ptr<Connection> socket, std::string unread) {
+    socket_ = std::move(socket);
+    // Every wait is the frame loop's: no socket call may block it.
+    socket_->setBlocking(false);
+    unread_ = std::move(unread);
+    began_ = Clock::now();
+    stream_.Clear();
+    atOwnPace_ = false;
+}
+
+void Link::Send(const std::string& record) {
+    const Clock::time_point now = Clock::now();
+    std::string sent = record;
+    if (!settings_.lockstep && now - began_ < MarkTime) sent += PositionMessage::FreeMark;
+    std::size_t count = 0;
+    socket_->send(sent.data(), sent.size(), count);
+    deadline_ = now + settings_.silenceLimit;
+}
+
+Link::Heard Link::PollReply() {
+    Heard heard;
+    if (!unread_.empty()) {
+        // Sent while the server waited: what this receive would have delivered.
+        heard.reply = std::exchange(unread_, {});
+    } else {
+        char buffer[ReceiveLimit];
+        std::size_t count = 0;
+        const sf::Socket::Status status = socket_->receive(buffer, sizeof buffer, count);
+        if (status == sf::Socket::NotReady) {
+            if (Clock::now() < deadline_) return heard;
+            Close();
+            heard.what = Heard::What::Silent;
+            return heard;
+        }
+        if (status != sf::Socket::Done) {
+            heard.what = Heard::What::Left;
+            return heard;
+        }
+        heard.reply.assign(buffer, count);
+    }
+    heard.what = Heard::What::Reply;
+    heard.agreed = Agrees(heard.reply);
+    return heard;
+}
+
+bool Link::Agrees(std::string_view bytes) {
+    if (settings_.lockstep) return false;
+    stream_.Push(bytes);
+    // The lockstep applies these bytes as its reply: the stream only keeps its place.
+    stream_.Take();
+    if (!stream_.Marked()) return false;
+    atOwnPace_ = true;
+    heard_ = Clock::now();
+    return true;
+}
+
+Link::Heard Link::PollRecords() {
+    Heard heard;
+    heard.what = Heard::What::Reply;
+    // Bounded, so that a partner that floods the connection still lets the frame go on.
+    constexpr int MostReceives = 64;
+    for (int receive = 0; receive < MostReceives; ++receive) {
+        char buffer[ReceiveLimit];
+        std::size_t count = 0;
+        const sf::Socket::Status status = socket_->receive(buffer, sizeof buffer, count);
+        if (status == sf::Socket::NotReady) break;
+        if (status != sf::Socket::Done) {
+            heard.what = Heard::What::Left;
+            break;
+        }
+        stream_.Push(std::string_view(buffer, count));
+        heard_ = Clock::now();
+    }
+    if (heard.what == Heard::What::Reply && Clock::now() - heard_ >= settings_.silenceLimit) {
+        Close();
+        heard.what = Heard::What::Silent;
+        // The silence began with the last bytes.
+        heard.since = heard_;
+    }
+    // The records that came before the end are the partner's last.
+    heard.records = stream_.Take();
+    if (heard.what == Heard::What::Left) atOwnPace_ = false;
+    return heard;
+}
+
+void Link::Close() {
+    socket_->disconnect();
+    unread_.clear();
+    atOwnPace_ = false;
+}
+
+}  // namespace ostrelvale
