@@ -8,9 +8,30 @@
 #include "app/SoundOutput.h"
 #include "common/Phrasebook.h"
 #include "common/ProgramLine.h"
-#include "scene/WaitPictures.h"
+#include "scene/HeldFrame.h"
 
 namespace ostrelvale {
+
+namespace {
+
+// The game's window around a held frame: F11 and a new size act at once, the frame shown as it
+// stands is displayed, and a caught end signal ends the game from the wait.
+class HeldWindow : public HeldFrame::Window {
+public:
+    HeldWindow(sf::RenderWindow& window, Screen& screen, ScreenEvents& events)
+        : window_(window), screen_(screen), events_(events) {}
+    void Handle() override { screen_.Handle(events_); }
+    sf::FloatRect Viewport() const override { return screen_.Viewport(); }
+    void Display() override { window_.display(); }
+    bool Ends() const override { return EndSignals::Caught(); }
+
+private:
+    sf::RenderWindow& window_;
+    Screen& screen_;
+    ScreenEvents& events_;
+};
+
+}  // namespace
 
 Program::Program(const NetSettings& net, const InputSettings& input, const ScreenSettings& screen)
     : screen_(window_, screen, std::cerr, status_),
@@ -38,26 +59,14 @@ void Program::Run() {
         while (!EndSignals::Caught() && flow_.PhaseGoesOn()) {
             screen_.Handle(events_);  // F11 and a new window size, before the Scene reads keys
             scene.Update(window_, events_, screen_.Viewport());
-            if (scene.Holds()) Hold(scene);
+            HeldWindow held(window_, screen_, events_);
+            HeldFrame::Run(scene, window_, events_, held);
             window_.display();  // waits as the frame limit requires
             // Lines that waited go out as soon as the output takes them.
             trace_.flush();
             std::cerr.flush();
         }
     }
-}
-
-void Program::Hold(Scene& scene) {
-    WaitPictures pictures;
-    do {
-        scene.Net().Sleep(WaitPictures::LookPeriod);
-        screen_.Handle(events_);
-        if (pictures.Due(scene.Net().Status(), WaitPictures::Clock::now())) {
-            scene.ShowAsItStands(window_, screen_.Viewport());
-            window_.display();
-        }
-        scene.Update(window_, events_, screen_.Viewport());
-    } while (scene.Holds() && !EndSignals::Caught());
 }
 
 void Program::SayRefusals() {

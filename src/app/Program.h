@@ -39,12 +39,6 @@ public:
     void Run();
 
 private:
-    // A frame held by a wait of its connection (the accept after S, the connect after C, the
-    // partner's record), to its end: the loop sleeps on the connection's sockets, hears the
-    // window's events (F11 and a new size act at once; the Scene hears a close or A), shows the
-    // frame as it stands once the wait has lasted a moment and every little while after, and
-    // lets the Scene go on from the step that waited.
-    void Hold(Scene& scene);
     // The refusals of resource files not yet said on the status line.
     void SayRefusals();
 

@@ -84,6 +84,9 @@ public:
     // Ends the wait under way as the player asked: the copy stops as after A, and an exchange's
     // reply is never handed out.
     void GiveUp();
+    // How long a frame held by a wait sleeps on the connection at most between two looks at the
+    // player, so that a close or A is heard at once.
+    static constexpr std::chrono::milliseconds LookPeriod{50};
     // Sleeps until a socket of the wait under way has something for a poll, its time limit has
     // come, or `most` has passed; returns at once when nothing waits.
     void Sleep(std::chrono::milliseconds most) const;

@@ -8,14 +8,12 @@ namespace ostrelvale {
 
 // When a frame that waits on the connection is shown as it stands: not in the wait's first
 // moment, which the frame soon ends anyway, then every little while, so that the window stays
-// alive and the status line counts the wait's seconds. Between two looks at the player the frame
-// loop sleeps on the connection for at most LookPeriod, so that a close or A is heard at once.
+// alive and the status line counts the wait's seconds.
 class WaitPictures {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds FirstShow{250};
     static constexpr std::chrono::milliseconds ShowPeriod{200};
-    static constexpr std::chrono::milliseconds LookPeriod{50};
 
     // Whether to show the frame now, while the connection says status; true once a show is due,
     // which it then counts as done.

@@ -13,10 +13,10 @@
 #include "common/GameKeys.h"
 #include "common/KeyCodes.h"
 #include "net/LocalNetworks.h"
+#include "scene/HeldFrame.h"
 #include "scene/Scene.h"
 #include "support/FreePort.h"
 #include "support/GameImages.h"
-#include "support/HeldFrame.h"
 #include "support/SceneSeam.h"
 #include "support/ScriptedEvents.h"
 #include "support/TestWindow.h"
@@ -197,7 +197,9 @@ protected:
 
     // Frame by frame KeyInput, and that no wait outlasted the scripted player.
     std::int32_t Frame(Scene& scene, ScriptedEvents& events) {
-        RunFrame(scene, TestWindow(), events);
+        scene.Update(TestWindow(), events);
+        HeldFrame::Window plain;
+        HeldFrame::Run(scene, TestWindow(), events, plain);
         EXPECT_FALSE(events.overrun) << "a wait the player could not end";
         return scene.KeyInput();
     }
@@ -242,7 +244,7 @@ TEST_F(SceneWaitTest, AHeldFrameReturnsAtOnceAndGoesOnFromItsStep) {
     ASSERT_EQ(peer.connect(sf::IpAddress::LocalHost, net_.port), sf::Socket::Done);
     ASSERT_EQ(peer.send("8:8:51", 6), sf::Socket::Done);
     for (int look = 0; look < 100 && scene->Holds(); ++look) {
-        scene->Net().Sleep(WaitPictures::LookPeriod);
+        scene->Net().Sleep(Network::LookPeriod);
         scene->Update(TestWindow(), events_);
     }
     ASSERT_FALSE(scene->Holds());

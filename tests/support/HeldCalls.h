@@ -21,13 +21,10 @@ protected:
     ~Player() = default;
 };
 
-// The seam's own pace, near the game's: a look every 50 ms while the sockets are quiet.
-constexpr std::chrono::milliseconds LookPeriod{50};
-
 inline ostrelvale::Arrivals Finish(ostrelvale::Network& network, Player* player = nullptr) {
     ostrelvale::Arrivals news = network.Poll();
     while (news.waiting) {
-        network.Sleep(LookPeriod);
+        network.Sleep(ostrelvale::Network::LookPeriod);
         news = network.Poll();
         if (news.waiting && player && player->GivesUp()) {
             network.GiveUp();
