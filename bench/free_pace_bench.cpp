@@ -69,7 +69,7 @@ Run RunFrames(Network* network, std::atomic<int>& own, const std::atomic<int>& p
             const Arrivals news = held::Finish(*network);
             playout.Add(news.records, Clock::now());
             playout.Due();
-            const std::optional<sf::Vector2f> drawn = playout.Draw();
+            const std::optional<sf::Vector2f> drawn = playout.Place();
             if (frame >= WarmupFrames && drawn && network->AtOwnPace())
                 run.lags.push_back(partner.load() - static_cast<double>(drawn->x / StepLength));
         }

@@ -33,8 +33,6 @@ public:
     // Where the view lands in the window, as a view's viewport: the letterbox.
     const sf::FloatRect& Viewport() const { return viewport_; }
 
-    bool IsFullScreen() const { return fullScreen_; }
-
 private:
     void Make(bool fullScreen);
     bool FullScreenOffered();

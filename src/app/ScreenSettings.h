@@ -4,11 +4,9 @@
 #include <SFML/Window/WindowStyle.hpp>
 #include <cstdint>
 
-namespace ostrelvale {
+#include "common/FrameLimit.h"
 
-// Frames a second, the window's limit: every walk and animation is counted per frame, so this
-// sets the game's pace.
-constexpr unsigned FrameLimit = 30;
+namespace ostrelvale {
 
 // The window the game makes when it is not full screen: colours per pixel, frame and buttons,
 // and in both cases the GL context (depth and stencil bits, no antialiasing).

@@ -24,7 +24,8 @@ std::string TryOutput() {
 }
 
 // Runs the try with standard error going to a file of its own, and returns what was written.
-// Only the main thread runs at start-up, so nothing else of ours is written meanwhile.
+// Nothing else of ours writes to the descriptor meanwhile: the game's own lines go to the output
+// standard error had, and the reader of the descriptor's pipe (ErrorOutput) only reads it.
 std::string TryHeld(std::string& problem) {
     std::cerr.flush();
     std::fflush(stderr);

@@ -104,15 +104,6 @@ std::string ExamineSong(std::string_view head) {
 
 }  // namespace
 
-bool ResourceGuard::Admit(std::ostream& errors, const std::string& path, ResourceKind kind,
-                          std::string& file) {
-    const std::string reason = Read(path, kind, file);
-    if (reason.empty()) return true;
-    Refuse(errors, path, reason,
-           kind == ResourceKind::Song ? Phrasebook::WithoutMusic : std::string_view{});
-    return false;
-}
-
 void ResourceGuard::Refuse(std::ostream& errors, const std::string& path, std::string_view reason,
                            std::string_view consequence) {
     std::string line = Phrasebook::ErrorLine(Problem::CannotLoad, {path, std::string(reason)});

@@ -51,11 +51,6 @@ public:
     // own line above it says more.
     static constexpr std::string_view LibraryFailed = "the library could not read it";
 
-    // Reads the file at path into file when it may be handed to its library, and returns true.
-    // Otherwise empties file, writes "Ostrelvale: cannot load PATH: REASON" on errors (a song's
-    // line ends "; the game plays without music") and returns false.
-    static bool Admit(std::ostream& errors, const std::string& path, ResourceKind kind,
-                      std::string& file);
     // Writes that line for a file on errors, with "; CONSEQUENCE" when one is given; also when
     // its library fails on a file the guard admitted.
     static void Refuse(std::ostream& errors, const std::string& path, std::string_view reason,

@@ -42,11 +42,6 @@ const std::string* ResourceStore::Bytes(std::string_view name) {
     return nullptr;
 }
 
-const std::string* ResourceStore::Quietly(std::string_view name) {
-    const File& file = Look(name);
-    return file.refusal.empty() ? &file.bytes : nullptr;
-}
-
 void ResourceStore::Release(std::string_view name) {
     const auto known = files_.find(name);
     if (known != files_.end()) files_.erase(known);

@@ -27,16 +27,12 @@ public:
     // when the file is refused. Read on the first call after the store was made or the file
     // released.
     const std::string* Bytes(std::string_view name);
-    // The same without saying a refusal: the file's own user says it when it asks.
-    const std::string* Quietly(std::string_view name);
     // Lets go of a file's bytes: nothing reads them any more.
     void Release(std::string_view name);
     // Says that the file cannot be used after all (its library failed on it), in the line the
     // guard writes, the song's ending with the game playing without music. The bytes stay until
     // the file is released, as a library may still hold them; Bytes gives null from now on.
     void Refuse(std::string_view name, std::string_view reason);
-
-    const ResourceFolder& Folder() const { return folder_; }
 
     // A file refused and said so: its name and why.
     struct Refusal {

@@ -33,7 +33,7 @@ std::vector<PositionMessage> Playout::Due() {
     return due;
 }
 
-std::optional<sf::Vector2f> Playout::Draw() {
+std::optional<sf::Vector2f> Playout::Place() {
     if (!target_) return std::nullopt;
     if (!drawn_ || std::exchange(catchUp_, false))
         drawn_ = target_;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/FrameLimit.h"
 #include "common/PositionMessage.h"
 
 namespace ostrelvale {
@@ -23,7 +24,7 @@ public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::size_t Depth = 2;
     static constexpr std::chrono::seconds Gap{1};
-    static constexpr std::size_t MostWaiting = 30;  // a second's records
+    static constexpr std::size_t MostWaiting = FrameLimit;  // a second's records
 
     // Records that came now, in order.
     void Add(std::vector<PositionMessage> records, Clock::time_point now);
@@ -31,7 +32,7 @@ public:
     std::vector<PositionMessage> Due();
     // Once a frame, then: where to draw the companion, gliding toward the place of the last
     // record Due handed out; none before the first.
-    std::optional<sf::Vector2f> Draw();
+    std::optional<sf::Vector2f> Place();
     // Every record waiting, in order, and nothing waits any more: the partner has gone.
     std::vector<PositionMessage> All();
     // Forgets the records and the place drawn: a new connection, or lockstep again.

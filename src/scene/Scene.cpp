@@ -102,7 +102,7 @@ void Scene::Apply(const Arrivals& news) {
         return;
     }
     for (const PositionMessage& record : playout_.Due()) companion_.ApplyRecord(record, trace_);
-    if (const std::optional<sf::Vector2f> place = playout_.Draw())
+    if (const std::optional<sf::Vector2f> place = playout_.Place())
         companion_.SetPlace(place->x, place->y);
 }
 

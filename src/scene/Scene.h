@@ -41,7 +41,7 @@ public:
     // an id with no row changes nothing. The new map's camera becomes the target's view.
     void LoadLevel(sf::RenderTarget& target, const ImageSet& images, LevelId level);
     // The level loaded last; none (0) before the first.
-    LevelId Shown() const { return level_; }
+    LevelId CurrentLevel() const { return level_; }
     // The door code under the hero (above 90), else 0.
     TileCode ExitTile() const;
     // The console's font comes from the store.

@@ -57,7 +57,7 @@ protected:
         while (flow_.NextPhase()) {
             Scene& scene = *flow_.CurrentScene();
             while (flow_.PhaseGoesOn()) {
-                if (scene.Shown() == LevelStart) {
+                if (scene.CurrentLevel() == LevelStart) {
                     EXPECT_EQ(scene.ExitTile(), 0) << "a start-screen frame on a door";
                     const sf::Vector2f place = scene.Hero().GetPlace();
                     if (place == route.turn) events.Press(route.then);
@@ -91,7 +91,7 @@ protected:
 TEST_F(GameFlowTest, SoloDoorLeadsHomeWithoutConsole) {
     Walk({sf::Keyboard::Down, {320, 452}, sf::Keyboard::Left, BeforeSoloDoor, false});
     ASSERT_TRUE(scene_);
-    EXPECT_EQ(scene_->Shown(), LevelHome);
+    EXPECT_EQ(scene_->CurrentLevel(), LevelHome);
     EXPECT_FALSE(scene_->NetConsole().IsOpen());
     EXPECT_EQ(homeStart_, sf::Vector2f(655, 418));
     EXPECT_EQ(homeFrames_, 3);
@@ -102,7 +102,7 @@ TEST_F(GameFlowTest, SoloDoorLeadsHomeWithoutConsole) {
 TEST_F(GameFlowTest, NetworkDoorLeadsHomeWithConsole) {
     Walk({sf::Keyboard::Right, {616, 240}, sf::Keyboard::Down, BeforeNetworkDoor, false});
     ASSERT_TRUE(scene_);
-    EXPECT_EQ(scene_->Shown(), LevelHome);
+    EXPECT_EQ(scene_->CurrentLevel(), LevelHome);
     EXPECT_TRUE(scene_->NetConsole().IsOpen());
     EXPECT_EQ(homeFrames_, 3);
 }
@@ -110,7 +110,7 @@ TEST_F(GameFlowTest, NetworkDoorLeadsHomeWithConsole) {
 TEST_F(GameFlowTest, CloseInTheFrameThatStepsOntoADoorStillFollowsTheDoor) {
     Walk({sf::Keyboard::Right, {616, 240}, sf::Keyboard::Down, BeforeNetworkDoor, true});
     ASSERT_TRUE(scene_);
-    EXPECT_EQ(scene_->Shown(), LevelHome) << "the home Scene is made and loaded";
+    EXPECT_EQ(scene_->CurrentLevel(), LevelHome) << "the home Scene is made and loaded";
     EXPECT_TRUE(scene_->NetConsole().IsOpen());
     EXPECT_EQ(homeFrames_, 0) << "but runs no frame";
     EXPECT_EQ(scene_->Hero().GetPlace(), sf::Vector2f(655, 418));
@@ -119,7 +119,7 @@ TEST_F(GameFlowTest, CloseInTheFrameThatStepsOntoADoorStillFollowsTheDoor) {
 TEST_F(GameFlowTest, ClosingOnAnOrdinaryTileEndsWithoutAHomePhase) {
     Walk({sf::Keyboard::Down, {}, sf::Keyboard::Down, {320, 280}, true});  // floor at (320, 280)
     ASSERT_TRUE(scene_);
-    EXPECT_EQ(scene_->Shown(), LevelStart) << "still the start screen";
+    EXPECT_EQ(scene_->CurrentLevel(), LevelStart) << "still the start screen";
     EXPECT_EQ(homeFrames_, 0);
     EXPECT_FALSE(window_.isOpen());
 }
@@ -134,7 +134,7 @@ TEST_F(GameFlowTest, OnlyTheStartScreensDoorsEndAPhase) {
 
     ASSERT_TRUE(flow_.NextPhase());
     Scene& home = *flow_.CurrentScene();
-    EXPECT_EQ(home.Shown(), LevelHome);
+    EXPECT_EQ(home.CurrentLevel(), LevelHome);
     EXPECT_FALSE(home.NetConsole().IsOpen());
     for (const TileCode code : {TileDoorSolo, TileDoorNetwork, TileDoorQuit, TileLeave}) {
         const sf::Vector2f place = home.Hero().GetPlace();

@@ -39,7 +39,7 @@ void PlayFrame(Playout& playout, Played& played) {
     const std::vector<PositionMessage> due = playout.Due();
     for (const PositionMessage& record : due) played.applied.push_back(record.x / 4);
     played.per.push_back(due.size());
-    if (const auto place = playout.Draw()) played.drawn.push_back(place->x);
+    if (const auto place = playout.Place()) played.drawn.push_back(place->x);
 }
 
 // Records in bursts: every one is applied once and in order, one a frame while few wait, two a
@@ -96,7 +96,7 @@ TEST(Playout, AfterAGapOfMoreThanASecondItCatchesUpAtOnce) {
 TEST(Playout, AStandingPartnerIsReachedAndKept) {
     Playout playout;
     Played played;
-    EXPECT_FALSE(playout.Draw()) << "nowhere to draw before the first record";
+    EXPECT_FALSE(playout.Place()) << "nowhere to draw before the first record";
     playout.Add(Frames(0, 1), Start);
     PlayFrame(playout, played);
     PositionMessage far;
