@@ -1,7 +1,9 @@
 #include "app/OptionTable.h"
 
+#include <cstdint>
 #include <iomanip>
 #include <sstream>
+#include <string>
 
 #include "app/ScreenSettings.h"
 #include "common/GameKeys.h"
@@ -15,18 +17,34 @@ namespace {
 using Id = OptionTable::Id;
 using Value = OptionTable::Value;
 
+// A key's name as the help spells it.
+std::string Key(const GameKey& key) {
+    return std::string(key.name);
+}
+
+// A set of letter keys as the help spells it: "I, J, K, L" for up, left, down, right.
+std::string Letters(const WalkKeys& keys) {
+    std::string letters;
+    for (const std::int32_t code : {keys.up, keys.left, keys.down, keys.right}) {
+        if (!letters.empty()) letters += ", ";
+        letters += static_cast<char>(code - 'a' + 'A');
+    }
+    return letters;
+}
+
 constexpr std::array<OptionTable::Option, OptionTable::Count> Table = {{
     {Id::Connect, "--connect", "", Value::Word, "HOST",
      [] {
          std::ostringstream help;
-         help << "the server that C connects to: an IPv4 address or a host\n"
+         help << "the server that " << Key(GameKeys::Join)
+              << " connects to: an IPv4 address or a host\n"
               << "name (default " << NetSettings{}.serverAddress << ", this computer)";
          return help.str();
      }},
     {Id::Port, "--port", "", Value::Number, "N",
      [] {
-         return "the TCP port that S listens on and C connects to, a whole\n"
-                "number from 1 to 65535 (default " +
+         return "the TCP port that " + Key(GameKeys::Serve) + " listens on and " +
+                Key(GameKeys::Join) + " connects to, a whole\nnumber from 1 to 65535 (default " +
                 std::to_string(NetSettings{}.port) + ")";
      }},
     {Id::Keys, "--keys", "", Value::Word, "SET",
@@ -49,23 +67,20 @@ constexpr std::array<OptionTable::Option, OptionTable::Count> Table = {{
      }},
     {Id::FullScreen, "--fullscreen", "", Value::None, "",
      [] {
-         return std::string(
-             "open full screen; F11 switches between window and full\n"
-             "screen while playing");
+         return "open full screen; " + Key(GameKeys::FullScreen) +
+                " switches between window and full\nscreen while playing";
      }},
     {Id::Serve, "--serve", "", Value::None, "",
      [] {
-         return std::string(
-             "wait for the other copy from the start, as S does, and\n"
-             "whenever S waits answer copies looking for a game on the\n"
-             "local network");
+         return "wait for the other copy from the start, as " + Key(GameKeys::Serve) +
+                " does, and\nwhenever " + Key(GameKeys::Serve) +
+                " waits answer copies looking for a game on the\nlocal network";
      }},
     {Id::Join, "--join", "", Value::None, "",
      [] {
-         return std::string(
-             "join the other copy from the start, as C does: at HOST,\n"
-             "or else, whenever C waits, at a game found waiting on the\n"
-             "local network");
+         return "join the other copy from the start, as " + Key(GameKeys::Join) +
+                " does: at HOST,\nor else, whenever " + Key(GameKeys::Join) +
+                " waits, at a game found waiting on the\nlocal network";
      }},
     {Id::Internet, "--internet", "", Value::None, "",
      [] {
@@ -84,10 +99,9 @@ constexpr std::array<OptionTable::Option, OptionTable::Count> Table = {{
      }},
     {Id::Pair, "--pair", "", Value::None, "",
      [] {
-         return std::string(
-             "two players at this keyboard: opens a second window whose\n"
-             "hero walks with I, J, K, L and joins this one, whose hero\n"
-             "walks with the arrow keys");
+         return "two players at this keyboard: opens a second window whose\nhero walks with " +
+                Letters(GameKeys::WalkSets[1]) +
+                " and joins this one, whose hero\nwalks with the " + Key(GameKeys::Walk);
      }},
     {Id::Side, "--side", "", Value::Word, "SIDE",
      [] {

@@ -14,6 +14,7 @@
 #include "common/BuildSettings.h"
 #include "common/GameKeys.h"
 #include "common/ProgramLine.h"
+#include "common/ViewSize.h"
 #include "net/Listener.h"
 
 extern char** environ;
@@ -38,6 +39,16 @@ std::vector<std::string> PairedCopy::Arguments(unsigned short port, const Screen
                                           std::to_string(screen.scale)};
     if (screen.fullScreen) arguments.push_back(OptionTable::Name(Id::FullScreen));
     return arguments;
+}
+
+std::string PairedCopy::Unfit(sf::Vector2u screen, unsigned scale) {
+    if (screen.x == 0 || (2 * scale * ViewWidth <= screen.x && scale * ViewHeight <= screen.y))
+        return {};
+    using Id = OptionTable::Id;
+    return "option " + OptionTable::Name(Id::Pair) + ": two windows at " +
+           OptionTable::Name(Id::Scale) + " " + std::to_string(scale) +
+           " do not fit side by side on the " + std::to_string(screen.x) + " x " +
+           std::to_string(screen.y) + " screen";
 }
 
 void PairedCopy::Start(NetSettings& net, const ScreenSettings& screen, std::ostream& errors,

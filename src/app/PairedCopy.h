@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/System/Vector2.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ public:
     // ErrorOutput's thread, which ends with this copy).
     static void Start(NetSettings& net, const ScreenSettings& screen, std::ostream& errors,
                       int errorOutput);
+    // Why two windows at the scale cannot open side by side on a screen of that size (one over
+    // the other would hide a player's hero); empty when they can, or when the size is unknown.
+    static std::string Unfit(sf::Vector2u screen, unsigned scale);
     // Its command line, the program's name first, for a copy to meet this one on the port.
     static std::vector<std::string> Arguments(unsigned short port, const ScreenSettings& screen);
 

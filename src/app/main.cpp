@@ -6,18 +6,49 @@
 #include "app/DisplayProbe.h"
 #include "app/EndSignals.h"
 #include "app/ErrorOutput.h"
-#include "app/OptionTable.h"
 #include "app/Options.h"
 #include "app/PairedCopy.h"
 #include "app/Program.h"
 #include "app/StandardStreams.h"
 #include "common/ProgramLine.h"
-#include "common/ViewSize.h"
 
-int main(int argc, char* argv[]) {
-    using ostrelvale::Options;
-    ostrelvale::StandardStreams::Open();
-    // Made first and gone last, so that every line on standard error goes through it.
+namespace {
+
+using ostrelvale::Options;
+
+// Plays the game as the options say, once they ask for play; the exit status.
+int Play(const Options& options, const ostrelvale::ErrorOutput& errors) {
+    // Standard output may be a pipe whose reader has gone (ostrelvale | true): a trace line
+    // written there then fails and is dropped, instead of a signal ending the game.
+    std::signal(SIGPIPE, SIG_IGN);
+    auto probe = std::make_unique<ostrelvale::DisplayProbe>();
+    if (!probe->Reachable()) {
+        ostrelvale::ProgramLine::Write(
+            std::cerr,
+            "the game needs a graphical display: DISPLAY is not set or cannot be opened.");
+        return 1;
+    }
+    ostrelvale::NetSettings net = options.Net();
+    if (options.Pair()) {
+        const std::string unfit =
+            ostrelvale::PairedCopy::Unfit(probe->ScreenSize(), options.Screen().scale);
+        if (!unfit.empty()) {
+            ostrelvale::ProgramLine::Write(std::cerr, unfit);
+            return 2;
+        }
+        ostrelvale::PairedCopy::Start(net, options.Screen(), std::cerr, errors.Original());
+    }
+    // A copy that may open the router's port removes it however it is asked to end.
+    if (net.internet) ostrelvale::EndSignals::Catch();
+    ostrelvale::Program program(net, options.Input(), options.Screen());
+    probe.reset();  // the window has its own connection now
+    program.Run();
+    return 0;
+}
+
+// The whole run but its end: every line on standard error goes through the writer, which is
+// gone, its lines written, when this returns.
+int Run(int argc, char* argv[]) {
     const ostrelvale::ErrorOutput errors;
     // The command line is read before the display is looked for: help, the version and a
     // wrong argument need no display.
@@ -35,41 +66,15 @@ int main(int argc, char* argv[]) {
         case Options::Action::Play:
             break;
     }
-    // Standard output may be a pipe whose reader has gone (ostrelvale | true): a trace line
-    // written there then fails and is dropped, instead of a signal ending the game.
-    std::signal(SIGPIPE, SIG_IGN);
-    auto probe = std::make_unique<ostrelvale::DisplayProbe>();
-    if (!probe->Reachable()) {
-        ostrelvale::ProgramLine::Write(
-            std::cerr,
-            "the game needs a graphical display: DISPLAY is not set or cannot be opened.");
-        return 1;
-    }
-    ostrelvale::NetSettings net = options.Net();
-    if (options.Pair()) {
-        // Two windows side by side, or none: one over the other would hide a player's hero.
-        const sf::Vector2u screen = probe->ScreenSize();
-        const unsigned scale = options.Screen().scale;
-        if (screen.x > 0 && (2 * scale * ostrelvale::ViewWidth > screen.x ||
-                             scale * ostrelvale::ViewHeight > screen.y)) {
-            using Id = ostrelvale::OptionTable::Id;
-            ostrelvale::ProgramLine::Write(
-                std::cerr, "option " + ostrelvale::OptionTable::Name(Id::Pair) +
-                               ": two windows at " + ostrelvale::OptionTable::Name(Id::Scale) +
-                               " " + std::to_string(scale) + " do not fit side by side on the " +
-                               std::to_string(screen.x) + " x " + std::to_string(screen.y) +
-                               " screen");
-            return 2;
-        }
-        ostrelvale::PairedCopy::Start(net, options.Screen(), std::cerr, errors.Original());
-    }
-    // A copy that may open the router's port removes it however it is asked to end.
-    if (net.internet) ostrelvale::EndSignals::Catch();
-    {
-        ostrelvale::Program program(net, options.Input(), options.Screen());
-        probe.reset();  // the window has its own connection now
-        program.Run();
-    }
+    return Play(options, errors);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    ostrelvale::StandardStreams::Open();
+    const int status = Run(argc, argv);
+    // Only now, with every line written: a caught signal ends the game as it would have.
     ostrelvale::EndSignals::DieOfCaught();
-    return 0;
+    return status;
 }
