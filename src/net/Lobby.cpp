@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/PositionMessage.h"
+#include "net/LocalNetworks.h"
 
 namespace ostrelvale {
 
@@ -17,6 +18,12 @@ bool Lobby::Listen() {
     if (listener_.Listen(settings_.port, settings_.listenAddress) == sf::Socket::Done) return true;
     listener_.close();
     return false;
+}
+
+std::vector<sf::IpAddress> Lobby::Addresses() const {
+    if (settings_.listenAddress == sf::IpAddress::Any) return LocalAddresses();
+    if (settings_.listenAddress == sf::IpAddress::LocalHost) return {};
+    return {settings_.listenAddress};
 }
 
 bool Lobby::OpenBeacon() {

@@ -49,6 +49,9 @@ public:
     // Listens; false when the port cannot be had, ListenError saying why.
     bool Listen();
     int ListenError() const { return listener_.Error(); }
+    // Where another computer finds the listener: this computer's addresses when it listens on
+    // all of them, none when on the loopback address alone.
+    std::vector<sf::IpAddress> Addresses() const;
     // Answers discovery queries at the port while it waits; false when the UDP port cannot be
     // had, BeaconError saying why.
     bool OpenBeacon();

@@ -2,6 +2,7 @@
 
 #include <SFML/Network/IpAddress.hpp>
 #include <chrono>
+#include <vector>
 
 namespace ostrelvale {
 
@@ -38,6 +39,8 @@ struct NetStatus {
     int error = 0;
     // When it began: the waits count their seconds from it.
     std::chrono::steady_clock::time_point since{};
+    // Serving: where another computer finds this one; none when only this computer can.
+    std::vector<sf::IpAddress> addresses{};
 
     // The same news, whenever it began.
     bool SaysTheSameAs(const NetStatus& other) const {

@@ -187,6 +187,7 @@ void Network::Serve(std::int32_t keyInput) {
         return;
     }
     Tell(NetStatus::What::Serving);
+    status_.addresses = lobby_.Addresses();
     if (router_) router_->Ask();
     // Found only while it waits, like its listener, and only when asked to be.
     if (settings_.answerQueries && !lobby_.OpenBeacon())

@@ -9,7 +9,6 @@
 
 #include "common/GameKeys.h"
 #include "common/ViewSize.h"
-#include "net/LocalNetworks.h"
 #include "resources/ResourceFiles.h"
 #include "resources/ResourceGuard.h"
 
@@ -112,7 +111,7 @@ std::vector<std::string> StatusLine::ArgumentsOf(const NetStatus& status, Clock:
     const std::string address = status.address.toString();
     switch (status.what) {
         case What::Serving:
-            return {port, WhereToConnect(LocalAddresses())};
+            return {port, WhereToConnect(status.addresses)};
         case What::OpenOutside:
         case What::Connecting:
         case What::Joining:

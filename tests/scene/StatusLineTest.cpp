@@ -19,8 +19,14 @@ using What = NetStatus::What;
 
 const StatusLine::Clock::time_point Start{};  // the case's time zero
 
+// A server's status names this computer's addresses, as the network's does.
 NetStatus Status(What what, int sinceMs = 0, int error = 0) {
-    return {what, 4567, sf::IpAddress(10, 0, 0, 7), error, Start + milliseconds(sinceMs)};
+    return {what,
+            4567,
+            sf::IpAddress(10, 0, 0, 7),
+            error,
+            Start + milliseconds(sinceMs),
+            what == What::Serving ? LocalAddresses() : std::vector<sf::IpAddress>{}};
 }
 
 // One step of a case: at `atMs`, the network's status is followed (a Follow step), news is
