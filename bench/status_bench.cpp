@@ -95,7 +95,7 @@ int main() {
         images.Load(resources);
         std::ostringstream trace;
         StatusLine status;
-        status.LoadFont(resources);
+        status.UseFont(images.Font());
         CurrentMoveState = 0;
         Scene scene(images, trace, status);
         scene.LoadLevel(window, images, Home.id);

@@ -2,12 +2,11 @@
 
 namespace ostrelvale {
 
-GameFlow::GameFlow(sf::RenderWindow& window, const ImageSet& images, ResourceStore& resources,
-                   std::ostream& trace, StatusLine& status, const NetSettings& net,
-                   const InputSettings& input, HomeRouter* router)
+GameFlow::GameFlow(sf::RenderWindow& window, const ImageSet& images, std::ostream& trace,
+                   StatusLine& status, const NetSettings& net, const InputSettings& input,
+                   HomeRouter* router)
     : window_(window),
       images_(images),
-      resources_(resources),
       trace_(trace),
       status_(status),
       net_(net),
@@ -38,7 +37,7 @@ void GameFlow::StartScene(const Level& level, bool console) {
     scene_ = std::make_unique<Scene>(images_, trace_, status_, net_, input_, router_);
     net_.listening = -1;  // a socket listening already is the first Scene's, closed with it
     scene_->LoadLevel(window_, images_, level.id);
-    if (console) scene_->EnableConsole(images_, resources_);
+    if (console) scene_->EnableConsole(images_);
     level_ = &level;
 }
 

@@ -7,7 +7,6 @@
 #include "map/Levels.h"
 #include "net/HomeRouter.h"
 #include "net/NetSettings.h"
-#include "resources/ResourceStore.h"
 #include "scene/ImageSet.h"
 #include "scene/InputSettings.h"
 #include "scene/Scene.h"
@@ -20,15 +19,15 @@ namespace ostrelvale {
 // a door, and that door's row names the next level, with the network console or without. A door
 // with no row, or a phase that ends with the window closed, ends the game.
 //
-// Owns the current Scene; every Scene draws on the window, takes its pictures from the images,
-// writes its trace lines to the trace and its news to the status line, connects with the
-// network settings and reads its walking keys as the input settings say; the console takes its
-// font from the store; their connections share the home router, when given. The window, the
-// images, the store, the trace, the status line and the router must outlive the flow.
+// Owns the current Scene; every Scene draws on the window, takes its pictures and its font from
+// the images, writes its trace lines to the trace and its news to the status line, connects with
+// the network settings and reads its walking keys as the input settings say; their connections
+// share the home router, when given. The window, the images, the trace, the status line and the
+// router must outlive the flow.
 class GameFlow {
 public:
-    GameFlow(sf::RenderWindow& window, const ImageSet& images, ResourceStore& resources,
-             std::ostream& trace, StatusLine& status, const NetSettings& net = NetSettings{},
+    GameFlow(sf::RenderWindow& window, const ImageSet& images, std::ostream& trace,
+             StatusLine& status, const NetSettings& net = NetSettings{},
              const InputSettings& input = InputSettings{}, HomeRouter* router = nullptr);
     GameFlow(const GameFlow&) = delete;
     GameFlow& operator=(const GameFlow&) = delete;
@@ -51,7 +50,6 @@ private:
 
     sf::RenderWindow& window_;
     const ImageSet& images_;
-    ResourceStore& resources_;
     std::ostream& trace_;
     StatusLine& status_;
     NetSettings net_;

@@ -36,11 +36,11 @@ private:
 Program::Program(const NetSettings& net, const InputSettings& input, const ScreenSettings& screen)
     : screen_(window_, screen, std::cerr, status_),
       router_(net.port),
-      flow_(window_, images_, resources_, trace_, status_, net, input, &router_) {
+      flow_(window_, images_, trace_, status_, net, input, &router_) {
     screen_.Open();
     if (input.firstKey) events_.PressFirst(*input.firstKey);
     images_.Load(resources_);
-    status_.LoadFont(resources_);
+    status_.UseFont(images_.Font());
     const std::string silence = SoundOutput::Problem();
     if (silence.empty()) {
         music_.emplace();

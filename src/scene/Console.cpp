@@ -1,8 +1,6 @@
 #include "scene/Console.h"
 
 #include "common/GameKeys.h"
-#include "resources/ResourceFiles.h"
-#include "resources/ResourceGuard.h"
 
 namespace ostrelvale {
 
@@ -12,22 +10,17 @@ constexpr float TextIndent = 10.f;
 
 }  // namespace
 
-void Console::Open(const sf::Texture& background, ResourceStore& resources) {
+void Console::Open(const sf::Texture& background, const sf::Font& font) {
     background_.setTexture(background);
+    font_ = &font;
     visible_ = true;
-    // A refused font or one the library cannot read is reported; the text then shows nothing
-    // and we go on.
-    if (const std::string* file = resources.Bytes(FontFile)) {
-        if (!font_.loadFromMemory(file->data(), file->size()))
-            resources.Refuse(FontFile, ResourceGuard::LibraryFailed);
-    }
     ShowLine(HelpLine);
 }
 
 void Console::ShowLine(const char* line) {
     if (line == line_) return;  // a held key would otherwise rebuild the same text every frame
     line_ = line;
-    text_ = sf::Text(line, font_, CharacterSize);
+    text_ = sf::Text(line, *font_, CharacterSize);
 }
 
 void Console::Update(const sf::View& camera, std::int32_t keyInput) {

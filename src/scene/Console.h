@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <string>
 
-#include "resources/ResourceStore.h"
-
 namespace ostrelvale {
 
 // The network panel pinned to the top-left corner of the view: a background picture and one
@@ -28,10 +26,9 @@ public:
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
-    // Shows the panel on the background, its text in the font from the store, which must
-    // outlive the console: the font draws its glyphs from the bytes the store keeps, so a
-    // change to the file on disk never reaches the game.
-    void Open(const sf::Texture& background, ResourceStore& resources);
+    // Shows the panel on the background, its text in the game's font (ImageSet); both must
+    // outlive the console.
+    void Open(const sf::Texture& background, const sf::Font& font);
     // Echoes the key, and pins the panel to the top-left corner of what the camera shows.
     void Update(const sf::View& camera, std::int32_t keyInput);
     void Draw(sf::RenderTarget& target) const;
@@ -47,7 +44,7 @@ private:
     bool visible_ = false;
     const char* line_ = nullptr;  // the line the text shows
     sf::Sprite background_;
-    sf::Font font_;
+    const sf::Font* font_ = nullptr;
     sf::Text text_;
 };
 

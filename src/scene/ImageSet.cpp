@@ -1,6 +1,7 @@
 #include "scene/ImageSet.h"
 
 #include "resources/PngPicture.h"
+#include "resources/ResourceFiles.h"
 #include "resources/ResourceGuard.h"
 
 namespace ostrelvale {
@@ -28,6 +29,12 @@ void LoadPicture(sf::Texture& texture, ResourceStore& resources, std::string_vie
 void ImageSet::Load(ResourceStore& resources) {
     for (std::size_t i = 0; i < images_.size(); ++i)
         LoadPicture(images_[i], resources, PictureFiles[i]);
+    // Decoded once, here: a refused font, or one the library cannot read, is said at start-up,
+    // whether or not the console ever opens.
+    font_ = sf::Font();  // lets go of any bytes an earlier font was read from
+    const std::string* file = resources.Bytes(FontFile);
+    if (file && !font_.loadFromMemory(file->data(), file->size()))
+        resources.Refuse(FontFile, ResourceGuard::LibraryFailed);
 }
 
 }  // namespace ostrelvale

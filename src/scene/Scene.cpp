@@ -53,8 +53,8 @@ TileCode Scene::ExitTile() const {
     return code >= FirstExitCode ? code : 0;
 }
 
-void Scene::EnableConsole(const ImageSet& images, ResourceStore& resources) {
-    console_.Open(images[Picture::ConsoleBackground], resources);
+void Scene::EnableConsole(const ImageSet& images) {
+    console_.Open(images[Picture::ConsoleBackground], images.Font());
 }
 
 void Scene::Update(sf::RenderTarget& target, EventQueue& events, const sf::FloatRect& viewport) {

@@ -44,8 +44,8 @@ public:
     LevelId CurrentLevel() const { return level_; }
     // The door code under the hero (above 90), else 0.
     TileCode ExitTile() const;
-    // The console's font comes from the store.
-    void EnableConsole(const ImageSet& images, ResourceStore& resources);
+    // The console on its background, in the game's font.
+    void EnableConsole(const ImageSet& images);
 
     // One frame, drawing included; the caller displays. Once it has followed the hero the
     // camera becomes the target's view, shown in the viewport it is handed (the letterbox;

@@ -9,8 +9,6 @@
 
 #include "common/GameKeys.h"
 #include "common/ViewSize.h"
-#include "resources/ResourceFiles.h"
-#include "resources/ResourceGuard.h"
 
 namespace ostrelvale {
 
@@ -51,20 +49,22 @@ std::string Seconds(StatusLine::Clock::duration elapsed) {
     return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(elapsed).count());
 }
 
+// The font of a line that has none yet: it draws nothing.
+const sf::Font& NoFont() {
+    static const sf::Font none;
+    return none;
+}
+
 }  // namespace
 
-StatusLine::StatusLine() {
+StatusLine::StatusLine() : font_(&NoFont()) {
     band_.setSize({static_cast<float>(ViewWidth), BandHeight});
     band_.setPosition(0.f, static_cast<float>(ViewHeight) - BandHeight);
     band_.setFillColor(BandColour);
 }
 
-void StatusLine::LoadFont(ResourceStore& resources) {
-    const std::string* file = resources.Bytes(FontFile);
-    if (!file) return;
-    font_ = sf::Font();  // lets go of any bytes an earlier font was read from
-    if (!font_.loadFromMemory(file->data(), file->size()))
-        resources.Refuse(FontFile, ResourceGuard::LibraryFailed);
+void StatusLine::UseFont(const sf::Font& font) {
+    font_ = &font;
     // The line as it stood is laid out anew in the font.
     const std::string line = std::move(line_);
     line_.clear();
@@ -178,7 +178,7 @@ void StatusLine::Show(const std::string& line) {
     // The same line is not laid out anew: most frames show the line of the frame before.
     if (line == line_ && text_.getFont()) return;
     line_ = line;
-    text_ = sf::Text(sf::String::fromUtf8(line.begin(), line.end()), font_, CharacterSize);
+    text_ = sf::Text(sf::String::fromUtf8(line.begin(), line.end()), *font_, CharacterSize);
     // A line too long for the band is narrowed to fit rather than cut.
     const float room = static_cast<float>(ViewWidth) - 2 * Margin;
     const float width = text_.getLocalBounds().width;
@@ -191,7 +191,7 @@ void StatusLine::Show(const std::string& line) {
 
 void StatusLine::Draw(sf::RenderTarget& target, const sf::FloatRect& viewport) const {
     // Without a font a band would only hide the picture's bottom: standard error said why.
-    if (line_.empty() || font_.getInfo().family.empty()) return;
+    if (line_.empty() || font_->getInfo().family.empty()) return;
     const sf::View camera = target.getView();
     sf::View picture(
         sf::FloatRect(0.f, 0.f, static_cast<float>(ViewWidth), static_cast<float>(ViewHeight)));

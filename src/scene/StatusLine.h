@@ -36,10 +36,9 @@ public:
     StatusLine(const StatusLine&) = delete;  // the text points into the font
     StatusLine& operator=(const StatusLine&) = delete;
 
-    // The console's font. One that cannot be loaded is said by the store at once, at start-up,
-    // whether or not the console ever opens; the line then has no text to show. The store keeps
-    // the font's bytes for as long as the line draws with them.
-    void LoadFont(ResourceStore& resources);
+    // The game's font (ImageSet), which must outlive the line; one that could not be loaded
+    // leaves the line no text to show.
+    void UseFont(const sf::Font& font);
 
     // A problem to say for NoteTime, in the phrasebook's words.
     void Say(Problem problem, const std::vector<std::string>& arguments = {});
@@ -81,7 +80,7 @@ private:
     std::deque<Said> news_;
     std::string line_;
     sf::RectangleShape band_;
-    sf::Font font_;
+    const sf::Font* font_;
     sf::Text text_;
 };
 

@@ -79,9 +79,8 @@ protected:
 
     sf::RenderWindow window_{sf::VideoMode(ViewWidth, ViewHeight), "Ostrelvale game flow"};
     std::ostringstream trace_;
-    ResourceStore resources_{ResourceFolder::OfThisRun(), std::cerr};
     StatusLine status_;
-    GameFlow flow_{window_, GameImages(), resources_, trace_, status_};
+    GameFlow flow_{window_, GameImages(), trace_, status_};
     const Scene* scene_ = nullptr;
     int startFrames_ = 0;
     int homeFrames_ = 0;
@@ -164,8 +163,7 @@ TEST_F(GameFlowTest, ADoorNeverWaitsForTheHomeRouter) {
     NetSettings net;
     net.port = FreePort();
     net.internet = true;
-    GameFlow flow(window_, GameImages(), resources_, trace_, status_, net, InputSettings{},
-                  &router);
+    GameFlow flow(window_, GameImages(), trace_, status_, net, InputSettings{}, &router);
     ClosingEvents events(window_);
     ASSERT_TRUE(flow.NextPhase());
     Scene& start = *flow.CurrentScene();

@@ -195,7 +195,9 @@ TEST_P(SpoiledResource, IsRefusedWithOneLineAndLoadsNothing) {
         const sf::Texture background = BlankPicture(8, 8);
         Console console;
         ::testing::internal::CaptureStderr();
-        console.Open(background, resources);
+        ImageSet images;
+        images.Load(resources);
+        console.Open(background, images.Font());
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
         ExpectRefusal(errors.str());
         EXPECT_TRUE(console.IsOpen());

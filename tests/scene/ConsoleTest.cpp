@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/RenderTexture.hpp>
-#include <iostream>
 
 #include "common/KeyCodes.h"
 #include "scene/Console.h"
+#include "support/GameImages.h"
 #include "support/TestWindow.h"
 
 namespace {
@@ -17,7 +17,6 @@ protected:
     std::string Line() const { return console_.Text().getString().toAnsiString(); }
 
     sf::Texture background_ = BlankPicture(640, 28);
-    ResourceStore resources_{ResourceFolder::OfThisRun(), std::cerr};
     Console console_;
     sf::View camera_{{320, 240}, {640, 480}};
 };
@@ -40,7 +39,7 @@ TEST_F(ConsoleTest, ClosedConsoleIgnoresKeysAndDrawsNothing) {
 }
 
 TEST_F(ConsoleTest, OpensOnTheKeyHelpInWhiteAtSizeTwenty) {
-    console_.Open(background_, resources_);
+    console_.Open(background_, GameImages().Font());
     EXPECT_TRUE(console_.IsOpen());
     EXPECT_EQ(Line(), "Network::    c : client   s : serveur  a : arret");
     EXPECT_EQ(console_.Text().getCharacterSize(), 20u);
@@ -50,7 +49,7 @@ TEST_F(ConsoleTest, OpensOnTheKeyHelpInWhiteAtSizeTwenty) {
 }
 
 TEST_F(ConsoleTest, EchoesTheNetworkKeysPressedOrReleased) {
-    console_.Open(background_, resources_);
+    console_.Open(background_, GameImages().Font());
     const std::pair<std::int32_t, const char*> steps[] = {
         {KeyLeft, "Network::    c : client   s : serveur  a : arret"},
         {KeyC, "Network::    mode client On"},
@@ -74,7 +73,7 @@ TEST_F(ConsoleTest, EchoesTheNetworkKeysPressedOrReleased) {
 }
 
 TEST_F(ConsoleTest, PinsItselfToTheTopLeftCornerOfTheView) {
-    console_.Open(background_, resources_);
+    console_.Open(background_, GameImages().Font());
     const std::pair<sf::Vector2f, sf::Vector2f> cases[] = {
         {{655, 418}, {335, 178}}, {{320, 240}, {0, 0}}, {{688.5f, 416}, {368.5f, 176}}};
     for (const auto& [centre, corner] : cases) {

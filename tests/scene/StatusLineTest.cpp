@@ -173,7 +173,7 @@ TEST(StatusLine, DrawsItsBandAtTheBottomOfThePictureWhereverThePictureLands) {
     const sf::Color ground(120, 140, 160);
     TestWindow();  // the graphics context
     StatusLine status;
-    status.LoadFont(GameResources());
+    status.UseFont(GameImages().Font());
     status.Follow(Status(What::PeerLeft), Start);
     status.Update(Start);
     ASSERT_EQ(status.Line(), "The other player left");
@@ -244,7 +244,7 @@ TEST(StatusLine, WithoutAFontNothingIsDrawn) {
 TEST(StatusLine, ALineTooLongForTheBandIsNarrowedToFit) {
     TestWindow();
     StatusLine status;
-    status.LoadFont(GameResources());
+    status.UseFont(GameImages().Font());
     status.Say(Problem::CannotLoad, {"start_screen.png",
                                      "a PNG file declaring 5000 x 5000 pixels, more than 4096 x "
                                      "4096, which is far too long for one line of the band"});
