@@ -104,4 +104,19 @@ TEST(Rooms, IncludesRunOnlyDownward) {
     for (const auto& [name, below] : Allowed) EXPECT_TRUE(rooms.count(name)) << "no room " << name;
 }
 
+// A file that outgrows this holds more than one job: it is split into parts with one job each.
+TEST(Rooms, NoSourceFileIsLongerThanFourHundredLines) {
+    constexpr int LongestFile = 400;
+    int checked = 0;
+    for (const fs::directory_entry& file : fs::recursive_directory_iterator(SOURCE_ROOT)) {
+        if (!file.is_regular_file()) continue;
+        std::ifstream in(file.path());
+        int lines = 0;
+        for (std::string line; std::getline(in, line);) ++lines;
+        ++checked;
+        EXPECT_LE(lines, LongestFile) << file.path().string();
+    }
+    EXPECT_GT(checked, 20) << "found too few files: is SOURCE_ROOT right?";
+}
+
 }  // namespace
