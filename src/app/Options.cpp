@@ -92,156 +92,8 @@ std::string KeySetNames() {
     return names;
 }
 
-}  // namespace
-
-Options Options::Refused(const std::string& problem) {
-    Options options;
-    options.action_ = Action::Refuse;
-    options.complaint_ =
-        ProgramLine::Of(problem + " (see '" + Command + " " + Name(Id::Help) + "')");
-    return options;
-}
-
-Options Options::Parse(int argc, const char* const argv[]) {
-    Options options;
-    std::optional<std::string> host;
-    bool serve = false, join = false, keys = false, portGiven = false, sideGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        // An option that takes a value may be given it after '=', as in "--port=80".
-        const std::string_view name = argument.substr(0, argument.find('='));
-        const OptionTable::Option* option = OptionTable::Named(name);
-        const bool joined = name.size() < argument.size();
-        if (!option || (option->value == Value::None && joined)) {
-            if (argument.size() > 1 && argument[0] == '-')
-                return Refused("unknown option '" + Shown(argument) + "'");
-            return Refused("unexpected argument '" + Shown(argument) + "'");
-        }
-        std::string value;
-        if (option->value != Value::None) {
-            if (joined)
-                value = argument.substr(name.size() + 1);
-            else if (i + 1 < argc && (option->value == Value::Number || argv[i + 1][0] != '-'))
-                value = argv[++i];
-            else
-                return Refused("option " + std::string(option->name) + " needs a value");
-        }
-        switch (option->id) {
-            case Id::Help:
-                options.action_ = Action::ShowHelp;
-                return options;
-            case Id::Version:
-                options.action_ = Action::ShowVersion;
-                return options;
-            case Id::FullScreen:
-                options.screen_.fullScreen = true;
-                break;
-            case Id::Serve:
-                serve = true;
-                break;
-            case Id::Join:
-                join = true;
-                break;
-            case Id::Internet:
-                options.net_.internet = true;
-                break;
-            case Id::Lockstep:
-                options.net_.lockstep = true;
-                break;
-            case Id::Pair:
-                options.pair_ = true;
-                break;
-            case Id::Side:
-                sideGiven = true;
-                if (value != "left" && value != "right")
-                    return Refused("side '" + value + "' is neither left nor right");
-                options.screen_.side =
-                    value == "left" ? ScreenSettings::Side::Left : ScreenSettings::Side::Right;
-                break;
-            case Id::Keys:
-                keys = true;
-                options.input_.walkKeys = WalkKeys::Named(value);
-                if (!options.input_.walkKeys)
-                    return Refused("unknown keys '" + Shown(value) + "': the sets are " +
-                                   KeySetNames());
-                break;
-            case Id::Port: {
-                const std::optional<unsigned> port = NumberIn(value, 1, 65535);
-                if (!port)
-                    return Refused("port '" + Shown(value) +
-                                   "' is not a whole number from 1 to 65535");
-                options.net_.port = static_cast<unsigned short>(*port);
-                portGiven = true;
-                break;
-            }
-            case Id::Scale: {
-                const std::optional<unsigned> scale =
-                    NumberIn(value, ScreenSettings::MinScale, ScreenSettings::MaxScale);
-                if (!scale)
-                    return Refused("scale '" + Shown(value) + "' is not a whole number from " +
-                                   std::to_string(ScreenSettings::MinScale) + " to " +
-                                   std::to_string(ScreenSettings::MaxScale));
-                options.screen_.scale = *scale;
-                break;
-            }
-            case Id::Connect:
-                if (value.empty()) return Refused("option " + Name(Id::Connect) + " needs a host");
-                host = value;
-                break;
-        }
-    }
-    if (serve && join)
-        return Refused("options " + Name(Id::Serve) + " and " + Name(Id::Join) +
-                       " cannot be given together");
-    // Only a server's port can be opened on the router.
-    if (options.net_.internet && !serve)
-        return Refused("option " + Name(Id::Internet) + " needs " + Name(Id::Serve));
-    // --pair chooses these itself: the keys, the roles, a free port of the loopback address,
-    // both windows side by side; given, they would not do what they say.
-    if (options.pair_) {
-        const std::pair<bool, Id> chosen[] = {
-            {keys, Id::Keys},
-            {serve, Id::Serve},
-            {join, Id::Join},
-            {portGiven, Id::Port},
-            {host.has_value(), Id::Connect},
-            {sideGiven, Id::Side},
-            {options.screen_.fullScreen, Id::FullScreen},
-        };
-        for (const auto& [given, id] : chosen)
-            if (given)
-                return Refused("option " + Name(Id::Pair) + " cannot be given with " + Name(id));
-    }
-    if (serve || join)
-        options.input_.firstKey =
-            LibraryKeys::KeyOf((serve ? GameKeys::Serve : GameKeys::Join).code);
-    if (options.pair_) {
-        // This copy is the first player's, on the left; the second copy joins it.
-        options.input_.walkKeys = &GameKeys::WalkSets[0];
-        options.input_.firstKey = LibraryKeys::KeyOf(GameKeys::Serve.code);
-        options.screen_.side = ScreenSettings::Side::Left;
-    }
-    if (host && LooksLikeAnAddress(*host)) {
-        const std::optional<sf::IpAddress> address = DottedAddress(*host);
-        if (!address)
-            return Refused("address '" + Shown(*host) +
-                           "' is not four numbers from 0 to 255 joined by dots, without leading "
-                           "zeros");
-        options.net_.serverAddress = *address;
-    } else if (host) {
-        const sf::IpAddress address(*host);
-        if (address == sf::IpAddress::None)
-            return Refused("cannot resolve host '" + Shown(*host) + "'");
-        options.net_.serverAddress = address;
-    }
-    // Only a copy started to play on the network looks for a game there, or answers those
-    // that look; with an address named, C asks nobody.
-    options.net_.findServer = join && !host;
-    options.net_.answerQueries = serve;
-    return options;
-}
-
-std::string Options::Usage() {
+// The help's keys, and its examples of two players.
+std::string KeysAndExamples() {
     // A command of the examples, its comments lined up.
     const auto example = [](const std::string& arguments) {
         std::ostringstream line;
@@ -249,28 +101,6 @@ std::string Options::Usage() {
         return line.str();
     };
     std::ostringstream usage;
-    usage << "Usage: " << Command << " [" << Spelled(Id::Connect) << "] [" << Spelled(Id::Port)
-          << "] [" << Spelled(Id::Keys) << "]\n"
-          << "                  [" << Spelled(Id::Scale) << "] [" << Spelled(Id::FullScreen)
-          << "] [" << Spelled(Id::Side) << "] [" << Spelled(Id::Serve) << " | " << Spelled(Id::Join)
-          << "]\n"
-          << "                  [" << Spelled(Id::Internet) << "] [" << Spelled(Id::Lockstep)
-          << "]\n"
-          << "       " << Command << " " << Spelled(Id::Pair) << " [" << Spelled(Id::Scale) << "]\n"
-          << "       " << Command << " " << Spelled(Id::Help) << " | " << Spelled(Id::Version)
-          << "\n"
-          << "\n"
-          << BuildSettings::Description << ".\n"
-          << "\n"
-          << "Options:\n";
-    for (const OptionTable::Option& option : OptionTable::All()) {
-        // The name in a column of its own, the lines of what it does beside it.
-        usage << "  " << std::left << std::setw(16) << Spelled(option.id);
-        std::istringstream help(option.help());
-        std::string line;
-        for (bool first = true; std::getline(help, line); first = false)
-            usage << (first ? "" : "                  ") << line << "\n";
-    }
     const auto key = [&usage](std::string_view name, std::string_view does) {
         usage << "  " << std::left << std::setw(16) << name << does << "\n";
     };
@@ -301,6 +131,198 @@ std::string Options::Usage() {
           << example(Name(Id::Serve) + " " + Name(Id::Internet))
           << "at home: its window shows PUBLIC\n"
           << example(Name(Id::Join) + " " + Name(Id::Connect) + " PUBLIC") << "elsewhere\n";
+    return usage.str();
+}
+
+}  // namespace
+
+Options Options::Refused(const std::string& problem) {
+    Options options;
+    options.action_ = Action::Refuse;
+    options.complaint_ =
+        ProgramLine::Of(problem + " (see '" + Command + " " + Name(Id::Help) + "')");
+    return options;
+}
+
+struct Options::Given {
+    std::optional<std::string> host;
+    bool serve = false, join = false, keys = false, port = false, side = false;
+};
+
+Options Options::Parse(int argc, const char* const argv[]) {
+    Options options;
+    Given given;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        // An option that takes a value may be given it after '=', as in "--port=80".
+        const std::string_view name = argument.substr(0, argument.find('='));
+        const OptionTable::Option* option = OptionTable::Named(name);
+        const bool joined = name.size() < argument.size();
+        if (!option || (option->value == Value::None && joined)) {
+            if (argument.size() > 1 && argument[0] == '-')
+                return Refused("unknown option '" + Shown(argument) + "'");
+            return Refused("unexpected argument '" + Shown(argument) + "'");
+        }
+        std::string value;
+        if (option->value != Value::None) {
+            if (joined)
+                value = argument.substr(name.size() + 1);
+            else if (i + 1 < argc && (option->value == Value::Number || argv[i + 1][0] != '-'))
+                value = argv[++i];
+            else
+                return Refused("option " + std::string(option->name) + " needs a value");
+        }
+        if (option->id == Id::Help || option->id == Id::Version) {
+            options.action_ = option->id == Id::Help ? Action::ShowHelp : Action::ShowVersion;
+            return options;
+        }
+        if (const std::string problem = options.Take(*option, value, given); !problem.empty())
+            return Refused(problem);
+    }
+    if (const std::string problem = options.Settle(given); !problem.empty())
+        return Refused(problem);
+    return options;
+}
+
+std::string Options::Take(const OptionTable::Option& option, const std::string& value,
+                          Given& given) {
+    switch (option.id) {
+        case Id::FullScreen:
+            screen_.fullScreen = true;
+            break;
+        case Id::Serve:
+            given.serve = true;
+            break;
+        case Id::Join:
+            given.join = true;
+            break;
+        case Id::Internet:
+            net_.internet = true;
+            break;
+        case Id::Lockstep:
+            net_.lockstep = true;
+            break;
+        case Id::Pair:
+            pair_ = true;
+            break;
+        case Id::Side:
+            given.side = true;
+            if (value != "left" && value != "right")
+                return "side '" + value + "' is neither left nor right";
+            screen_.side =
+                value == "left" ? ScreenSettings::Side::Left : ScreenSettings::Side::Right;
+            break;
+        case Id::Keys:
+            given.keys = true;
+            input_.walkKeys = WalkKeys::Named(value);
+            if (!input_.walkKeys)
+                return "unknown keys '" + Shown(value) + "': the sets are " + KeySetNames();
+            break;
+        case Id::Port: {
+            const std::optional<unsigned> port = NumberIn(value, 1, 65535);
+            if (!port) return "port '" + Shown(value) + "' is not a whole number from 1 to 65535";
+            net_.port = static_cast<unsigned short>(*port);
+            given.port = true;
+            break;
+        }
+        case Id::Scale: {
+            const std::optional<unsigned> scale =
+                NumberIn(value, ScreenSettings::MinScale, ScreenSettings::MaxScale);
+            if (!scale)
+                return "scale '" + Shown(value) + "' is not a whole number from " +
+                       std::to_string(ScreenSettings::MinScale) + " to " +
+                       std::to_string(ScreenSettings::MaxScale);
+            screen_.scale = *scale;
+            break;
+        }
+        case Id::Connect:
+            if (value.empty()) return "option " + Name(Id::Connect) + " needs a host";
+            given.host = value;
+            break;
+        case Id::Help:
+        case Id::Version:
+            break;
+    }
+    return {};
+}
+
+std::string Options::Settle(const Given& given) {
+    if (given.serve && given.join)
+        return "options " + Name(Id::Serve) + " and " + Name(Id::Join) +
+               " cannot be given together";
+    // Only a server's port can be opened on the router.
+    if (net_.internet && !given.serve)
+        return "option " + Name(Id::Internet) + " needs " + Name(Id::Serve);
+    // --pair chooses these itself: the keys, the roles, a free port of the loopback address,
+    // both windows side by side; given, they would not do what they say.
+    if (pair_) {
+        const std::pair<bool, Id> chosen[] = {
+            {given.keys, Id::Keys},
+            {given.serve, Id::Serve},
+            {given.join, Id::Join},
+            {given.port, Id::Port},
+            {given.host.has_value(), Id::Connect},
+            {given.side, Id::Side},
+            {screen_.fullScreen, Id::FullScreen},
+        };
+        for (const auto& [chose, id] : chosen)
+            if (chose) return "option " + Name(Id::Pair) + " cannot be given with " + Name(id);
+        // This copy is the first player's, on the left; the second copy joins it.
+        input_.walkKeys = &GameKeys::WalkSets[0];
+        input_.firstKey = LibraryKeys::KeyOf(GameKeys::Serve.code);
+        screen_.side = ScreenSettings::Side::Left;
+    } else if (given.serve || given.join) {
+        input_.firstKey = LibraryKeys::KeyOf((given.serve ? GameKeys::Serve : GameKeys::Join).code);
+    }
+    if (given.host)
+        if (const std::string problem = Resolve(*given.host); !problem.empty()) return problem;
+    // Only a copy started to play on the network looks for a game there, or answers those
+    // that look; with an address named, C asks nobody.
+    net_.findServer = given.join && !given.host;
+    net_.answerQueries = given.serve;
+    return {};
+}
+
+std::string Options::Resolve(const std::string& host) {
+    if (LooksLikeAnAddress(host)) {
+        const std::optional<sf::IpAddress> address = DottedAddress(host);
+        if (!address)
+            return "address '" + Shown(host) +
+                   "' is not four numbers from 0 to 255 joined by dots, without leading zeros";
+        net_.serverAddress = *address;
+    } else {
+        const sf::IpAddress address(host);
+        if (address == sf::IpAddress::None) return "cannot resolve host '" + Shown(host) + "'";
+        net_.serverAddress = address;
+    }
+    return {};
+}
+
+std::string Options::Usage() {
+    std::ostringstream usage;
+    usage << "Usage: " << Command << " [" << Spelled(Id::Connect) << "] [" << Spelled(Id::Port)
+          << "] [" << Spelled(Id::Keys) << "]\n"
+          << "                  [" << Spelled(Id::Scale) << "] [" << Spelled(Id::FullScreen)
+          << "] [" << Spelled(Id::Side) << "] [" << Spelled(Id::Serve) << " | " << Spelled(Id::Join)
+          << "]\n"
+          << "                  [" << Spelled(Id::Internet) << "] [" << Spelled(Id::Lockstep)
+          << "]\n"
+          << "       " << Command << " " << Spelled(Id::Pair) << " [" << Spelled(Id::Scale) << "]\n"
+          << "       " << Command << " " << Spelled(Id::Help) << " | " << Spelled(Id::Version)
+          << "\n"
+          << "\n"
+          << BuildSettings::Description << ".\n"
+          << "\n"
+          << "Options:\n";
+    for (const OptionTable::Option& option : OptionTable::All()) {
+        // The name in a column of its own, the lines of what it does beside it.
+        usage << "  " << std::left << std::setw(16) << Spelled(option.id);
+        std::istringstream help(option.help());
+        std::string line;
+        for (bool first = true; std::getline(help, line); first = false)
+            usage << (first ? "" : "                  ") << line << "\n";
+    }
+    usage << KeysAndExamples();
     return usage.str();
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/OptionTable.h"
 #include "app/ScreenSettings.h"
 #include "net/NetSettings.h"
 #include "scene/InputSettings.h"
@@ -33,7 +34,17 @@ public:
     static std::string VersionLine();
 
 private:
+    // What the command line gave, beside the settings, for the checks of the whole line.
+    struct Given;
+
     static Options Refused(const std::string& problem);
+    // Takes one option with its value, if it has one; what is wrong with it, if anything.
+    std::string Take(const OptionTable::Option& option, const std::string& value, Given& given);
+    // Checks the options together and settles what they decide together; what is wrong, if
+    // anything.
+    std::string Settle(const Given& given);
+    // Resolves the server's address or host name.
+    std::string Resolve(const std::string& host);
 
     Action action_ = Action::Play;
     NetSettings net_;
