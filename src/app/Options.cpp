@@ -186,25 +186,18 @@ Options Options::Parse(int argc, const char* const argv[]) {
 
 std::string Options::Take(const OptionTable::Option& option, const std::string& value,
                           Given& given) {
+    // The options without a value each set one flag.
+    const std::pair<Id, bool*> flags[] = {
+        {Id::FullScreen, &screen_.fullScreen},
+        {Id::Serve, &given.serve},
+        {Id::Join, &given.join},
+        {Id::Internet, &net_.internet},
+        {Id::Lockstep, &net_.lockstep},
+        {Id::Pair, &pair_},
+    };
+    for (const auto& [id, flag] : flags)
+        if (option.id == id) *flag = true;
     switch (option.id) {
-        case Id::FullScreen:
-            screen_.fullScreen = true;
-            break;
-        case Id::Serve:
-            given.serve = true;
-            break;
-        case Id::Join:
-            given.join = true;
-            break;
-        case Id::Internet:
-            net_.internet = true;
-            break;
-        case Id::Lockstep:
-            net_.lockstep = true;
-            break;
-        case Id::Pair:
-            pair_ = true;
-            break;
         case Id::Side:
             given.side = true;
             if (value != "left" && value != "right")
@@ -239,8 +232,7 @@ std::string Options::Take(const OptionTable::Option& option, const std::string& 
             if (value.empty()) return "option " + Name(Id::Connect) + " needs a host";
             given.host = value;
             break;
-        case Id::Help:
-        case Id::Version:
+        default:
             break;
     }
     return {};
