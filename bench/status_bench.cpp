@@ -49,7 +49,7 @@ double FrameCost(sf::RenderWindow& window, Scene& scene, StatusLine& status, Wal
                  int& frame, bool shown) {
     double nanos = 0.0;
     for (int block = 0; block < BlocksPerRound; ++block) {
-        if (shown) status.Say(Problem::NoSound);
+        if (shown) status.Say(Notice::NoSound);
         const double before = CpuNanosOfThisProcess();
         for (int i = 0; i < BlockFrames; ++i, ++frame) {
             if (TurnsAt(frame)) events.Turn(Direction(frame));

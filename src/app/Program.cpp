@@ -47,8 +47,10 @@ Program::Program(const NetSettings& net, const InputSettings& input, const Scree
         // Played once, never looped: when the song ends the game goes on in silence.
         if (OpenSong(*music_, resources_)) music_->play();
     } else {
-        ProgramLine::Write(std::cerr, Phrasebook::ErrorLine(Problem::NoSound, {silence}));
-        status_.Say(Problem::NoSound);
+        Facts facts;
+        facts.reason = silence;
+        ProgramLine::Write(std::cerr, Phrasebook::ErrorLine(Notice::NoSound, facts));
+        status_.Say(Notice::NoSound);
     }
 }
 
@@ -72,9 +74,12 @@ void Program::Run() {
 void Program::SayRefusals() {
     // The file's name is enough on a line as wide as the window; standard error has the path.
     const auto& refusals = resources_.Refusals();
-    for (; refusalsSaid_ < refusals.size(); ++refusalsSaid_)
-        status_.Say(Problem::CannotLoad,
-                    {refusals[refusalsSaid_].name, refusals[refusalsSaid_].reason});
+    for (; refusalsSaid_ < refusals.size(); ++refusalsSaid_) {
+        Facts facts;
+        facts.file = refusals[refusalsSaid_].name;
+        facts.reason = refusals[refusalsSaid_].reason;
+        status_.Say(Notice::CannotLoad, facts);
+    }
 }
 
 }  // namespace ostrelvale

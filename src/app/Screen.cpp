@@ -75,8 +75,8 @@ bool Screen::FullScreenOffered() {
     // falls back on the first listed mode, and with none listed crashes.
     const bool offered = display.HasRandR() && sf::VideoMode::getDesktopMode().isValid();
     if (!offered && !saidNoFullScreen_) {
-        ProgramLine::Write(errors_, Phrasebook::ErrorLine(Problem::NoFullScreen));
-        status_.Say(Problem::NoFullScreen);
+        ProgramLine::Write(errors_, Phrasebook::ErrorLine(Notice::NoFullScreen));
+        status_.Say(Notice::NoFullScreen);
         saidNoFullScreen_ = true;
     }
     return offered;

@@ -1,8 +1,10 @@
 #include "common/Phrasebook.h"
 
-#include <array>
 #include <cstddef>
+#include <iterator>
+#include <utility>
 
+#include "common/GameKeys.h"
 #include "common/PositionMessage.h"
 
 namespace ostrelvale {
@@ -10,70 +12,128 @@ namespace ostrelvale {
 namespace {
 
 struct Phrase {
-    std::string errorLine;
-    std::string statusText;
+    Notice notice;
+    std::string_view errorLine;  // empty: said on the status line alone
+    std::string_view statusText;
+    bool waits = false;   // the status text ends with WaitsFor
+    bool byHand = false;  // the error line ends with ByHand
 };
 
-const Phrase& PhraseOf(Problem problem) {
-    static const std::string withoutMusic(Phrasebook::WithoutMusic);
-    // In the order of Problem.
-    static const std::string byHand =
-        ": to be reached from the internet, forward TCP port {0} to {1} by hand";
-    static const std::string wait = " - {3} s - {4} gives up";
-    static const std::array<Phrase, 9> phrases = {{
-        {"{0}; " + withoutMusic, "No sound device: " + withoutMusic},
-        {"cannot load {0}: {1}", "Cannot load {0}: {1}"},
-        {"cannot listen on port {0}: {1}", "Cannot listen on port {0}: {1}"},
-        {"full screen is not available on this display; the game stays in its window",
-         "Full screen is not available on this display"},
-        {"cannot answer copies looking for a game on UDP port {0}: {1}",
-         "Cannot answer on UDP port {0}: {1}"},
-        {"waiting for the other player at {0} port {1} (opened on your router)",
-         "Waiting for the other player at {0} port {1} (opened on your router) - {2} s - {3} "
-         "gives up"},
-        {"no router answered" + byHand,
-         "No router answered: forward port {0} to {1} by hand" + wait},
-        {"the router refused to forward the port ({2})" + byHand,
-         "The router refused: forward port {0} to {1} by hand" + wait},
-        {"the router's outer address {2} is private, so another router stands between it and "
-         "the internet" +
-             byHand,
-         "The router's address is private: forward port {0} to {1} by hand" + wait},
-    }};
-    static_assert(std::tuple_size_v<decltype(phrases)> ==
-                      static_cast<std::size_t>(Problem::PrivateRouter) + 1,
-                  "one phrase for every problem");
-    return phrases[static_cast<std::size_t>(problem)];
+constexpr bool Waits = true, ByHand = true;
+
+// The end of a wait's status text, and of a line that says the router forwarded nothing.
+constexpr std::string_view WaitsFor = " - {seconds} s - {stop} gives up";
+constexpr std::string_view ForwardByHand =
+    ": to be reached from the internet, forward TCP port {port} to {address} by hand";
+
+constexpr Phrase Phrases[] = {
+    {Notice::Stopped, "", ""},
+    {Notice::NoSound, "{reason}; {music}", "No sound device: {music}"},
+    {Notice::CannotLoad, "cannot load {file}: {reason}", "Cannot load {file}: {reason}"},
+    {Notice::NoFullScreen,
+     "full screen is not available on this display; the game stays in its window",
+     "Full screen is not available on this display"},
+    {Notice::CannotListen, "cannot listen on port {port}: {reason}",
+     "Cannot listen on port {port}: {reason}"},
+    {Notice::CannotAnswer, "cannot answer copies looking for a game on UDP port {port}: {reason}",
+     "Cannot answer on UDP port {port}: {reason}"},
+    {Notice::Serving, "", "Waiting for the other player on port {port} ({where})", Waits},
+    {Notice::Connecting, "", "Connecting to {address} port {port}", Waits},
+    {Notice::Joining, "", "Joining the game at {address} port {port}", Waits},
+    {Notice::NoServerYet, "", "No server at {address} port {port} yet, trying again", Waits},
+    {Notice::Searching, "", "No server at {address} port {port} yet, looking on the local network",
+     Waits},
+    {Notice::Connected, "", "Connected to {address}"},
+    {Notice::FoundGame, "", "Found a game at {address}"},
+    {Notice::AwaitingPeer, "", "Waiting for the other player's move", Waits},
+    {Notice::PeerLeft, "", "The other player left"},
+    {Notice::PeerSilent, "",
+     "The other player sent nothing for {silence} s; the connection is closed"},
+    {Notice::FullPace, "", "Playing at full pace with {address}"},
+    {Notice::OpenOutside,
+     "waiting for the other player at {address} port {port} (opened on your router)",
+     "Waiting for the other player at {address} port {port} (opened on your router)", Waits},
+    {Notice::NoRouter, "no router answered",
+     "No router answered: forward port {port} to {address} by hand", Waits, ByHand},
+    {Notice::RouterRefused, "the router refused to forward the port ({reason})",
+     "The router refused: forward port {port} to {address} by hand", Waits, ByHand},
+    {Notice::PrivateRouter,
+     "the router's outer address {outer} is private, so another router stands between it and "
+     "the internet",
+     "The router's address is private: forward port {port} to {address} by hand", Waits, ByHand},
+};
+
+// Every notice has its phrase, found at its own place.
+constexpr bool Keyed() {
+    for (std::size_t i = 0; i < std::size(Phrases); ++i)
+        if (static_cast<std::size_t>(Phrases[i].notice) != i) return false;
+    return std::size(Phrases) == static_cast<std::size_t>(Notice::PrivateRouter) + 1;
+}
+static_assert(Keyed(), "one phrase for every notice, in the order of Notice");
+
+const Phrase& PhraseOf(Notice notice) {
+    return Phrases[static_cast<std::size_t>(notice)];
+}
+
+// The fact a place names, or the game's own words for it; null for a name that is none.
+const std::string* FactNamed(std::string_view name, const Facts& facts) {
+    static const std::string stop(GameKeys::Stop.name), music(Phrasebook::WithoutMusic);
+    const std::pair<std::string_view, const std::string*> named[] = {
+        {"stop", &stop},
+        {"music", &music},
+        {"port", &facts.port},
+        {"address", &facts.address},
+        {"file", &facts.file},
+        {"reason", &facts.reason},
+        {"where", &facts.where},
+        {"outer", &facts.outer},
+        {"silence", &facts.silence},
+        {"seconds", &facts.seconds},
+    };
+    for (const auto& [fact, value] : named)
+        if (name == fact) return value;
+    return nullptr;
 }
 
 }  // namespace
 
-std::string Phrasebook::ErrorLine(Problem problem, const std::vector<std::string>& arguments) {
-    // The arguments come from outside (a path, a device's words): escaped as a peer's bytes
-    // are, they can neither forge a line nor send the terminal a control sequence.
-    std::vector<std::string> shown;
-    for (const std::string& argument : arguments) shown.push_back(EscapeUnprintable(argument));
-    return Fill(PhraseOf(problem).errorLine, shown);
+std::string Phrasebook::ErrorLine(Notice notice, const Facts& facts) {
+    // The facts come from outside (a path, a device's words): escaped as a peer's bytes are,
+    // they can neither forge a line nor send the terminal a control sequence.
+    Facts shown = facts;
+    for (std::string* fact : {&shown.port, &shown.address, &shown.file, &shown.reason, &shown.where,
+                              &shown.outer, &shown.silence, &shown.seconds})
+        *fact = EscapeUnprintable(*fact);
+    const Phrase& phrase = PhraseOf(notice);
+    if (phrase.errorLine.empty()) return {};
+    return Fill(std::string(phrase.errorLine) + std::string(phrase.byHand ? ForwardByHand : ""),
+                shown);
 }
 
-std::string Phrasebook::StatusText(Problem problem, const std::vector<std::string>& arguments) {
-    return Fill(PhraseOf(problem).statusText, arguments);
+std::string Phrasebook::StatusText(Notice notice, const Facts& facts) {
+    const Phrase& phrase = PhraseOf(notice);
+    return Fill(std::string(phrase.statusText) + std::string(phrase.waits ? WaitsFor : ""), facts);
 }
 
-std::string Phrasebook::Fill(std::string_view format, const std::vector<std::string>& arguments) {
-    std::string words;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        const bool place = format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' &&
-                           format[i + 1] >= '0' && format[i + 1] <= '9';
-        if (!place) {
-            words += format[i];
+bool Phrasebook::Waits(Notice notice) {
+    return PhraseOf(notice).waits;
+}
+
+std::string Phrasebook::Fill(std::string_view words, const Facts& facts) {
+    std::string filled;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::size_t end = words[i] == '{' ? words.find('}', i) : std::string_view::npos;
+        const std::string* fact = end == std::string_view::npos
+                                      ? nullptr
+                                      : FactNamed(words.substr(i + 1, end - i - 1), facts);
+        if (!fact) {
+            filled += words[i];
             continue;
         }
-        const auto index = static_cast<std::size_t>(format[i + 1] - '0');
-        if (index < arguments.size()) words += arguments[index];
-        i += 2;
+        filled += *fact;
+        i = end;
     }
-    return words;
+    return filled;
 }
 
 }  // namespace ostrelvale

@@ -38,26 +38,30 @@ std::optional<HomeRouter::Clock::time_point> HomeRouter::SilenceNews() const {
 
 HomeRouter::News HomeRouter::Say(const RouterAnswer& answer) const {
     using Outcome = RouterAnswer::Outcome;
-    const std::string port = std::to_string(gamePort_);
-    const std::string own = routeAddress_.toString();
+    Facts facts;
+    facts.port = std::to_string(gamePort_);
+    facts.address = routeAddress_.toString();
+    facts.reason = answer.reason;
+    facts.outer = answer.outer.toString();
+    News news{NetStatus::What::NoRouter, routeAddress_, gamePort_, {}};
     switch (answer.outcome) {
         case Outcome::Opened:
-            return {
-                NetStatus::What::OpenOutside, answer.outer, answer.outerPort,
-                Phrasebook::ErrorLine(Problem::OpenOutside,
-                                      {answer.outer.toString(), std::to_string(answer.outerPort)})};
+            // The other player connects to the router's outer address and port.
+            news = {NetStatus::What::OpenOutside, answer.outer, answer.outerPort, {}};
+            facts.address = answer.outer.toString();
+            facts.port = std::to_string(answer.outerPort);
+            break;
         case Outcome::Refused:
-            return {NetStatus::What::RouterRefused, routeAddress_, gamePort_,
-                    Phrasebook::ErrorLine(Problem::RouterRefused, {port, own, answer.reason})};
+            news.what = NetStatus::What::RouterRefused;
+            break;
         case Outcome::PrivateOuter:
-            return {NetStatus::What::PrivateRouter, routeAddress_, gamePort_,
-                    Phrasebook::ErrorLine(Problem::PrivateRouter,
-                                          {port, own, answer.outer.toString()})};
+            news.what = NetStatus::What::PrivateRouter;
+            break;
         case Outcome::NoRouter:
             break;
     }
-    return {NetStatus::What::NoRouter, routeAddress_, gamePort_,
-            Phrasebook::ErrorLine(Problem::NoRouter, {port, own})};
+    news.line = Phrasebook::ErrorLine(news.what, facts);
+    return news;
 }
 
 }  // namespace ostrelvale

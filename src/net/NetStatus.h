@@ -4,34 +4,22 @@
 #include <chrono>
 #include <vector>
 
+#include "common/Phrasebook.h"
+
 namespace ostrelvale {
 
 // What the connection is doing, or what last happened to it, for the player to read: the one
 // vocabulary of it, which the Network tells and the status line words.
 struct NetStatus {
-    enum class What {
-        Stopped,       // nothing to say
-        Serving,       // waiting for a client on port
-        Connecting,    // to address, port
-        Joining,       // connecting to address, port, which answered on the local network
-        NoServerYet,   // nobody answered at address, port; tried again while C stays the key
-        Searching,     // the same, and the copy looks for a game on the local network meanwhile
-        Connected,     // to address
-        FoundGame,     // connected to address, which answered on the local network
-        AwaitingPeer,  // waiting for the peer's record
-        PeerLeft,      // the peer closed the connection
-        PeerSilent,    // the peer sent nothing for the silence limit and was let go
-        FullPace,      // playing at its own pace with address, a copy of ours
-        CannotListen,  // on port; error is the system's error number
-        // A server that asked the home router for its port waits on: the router opened it at
-        // its outer address, port...
-        OpenOutside,
-        // ...or none answered, or it refused, or its own outer address is private; address is
-        // this computer's, for a forwarding by hand.
-        NoRouter,
-        RouterRefused,
-        PrivateRouter,
-    };
+    // Of the notices, the connection's and its router's, Stopped when it has nothing to say:
+    // waiting for a client on port (Serving), connecting to address, port (Connecting,
+    // Joining), nobody at address, port (NoServerYet, Searching), connected to address
+    // (Connected, FoundGame, FullPace), the peer's record awaited, the peer gone (PeerLeft,
+    // PeerSilent), no listening on port, error being the system's error number
+    // (CannotListen); the router opened the port at its outer address, port (OpenOutside), or
+    // not, address being this computer's for a forwarding by hand (NoRouter, RouterRefused,
+    // PrivateRouter).
+    using What = Notice;
 
     What what = What::Stopped;
     unsigned short port = 0;
@@ -48,12 +36,7 @@ struct NetStatus {
                error == other.error;
     }
     // Something that lasts while the connection waits on it.
-    bool IsWait() const {
-        return what == What::Serving || what == What::Connecting || what == What::Joining ||
-               what == What::NoServerYet || what == What::Searching || what == What::AwaitingPeer ||
-               what == What::OpenOutside || what == What::NoRouter || what == What::RouterRefused ||
-               what == What::PrivateRouter;
-    }
+    bool IsWait() const { return Phrasebook::Waits(what); }
 };
 
 }  // namespace ostrelvale

@@ -14,6 +14,13 @@
 
 namespace ostrelvale {
 
+Facts Network::PortFailure(int error) const {
+    Facts facts;
+    facts.port = std::to_string(settings_.port);
+    facts.reason = std::strerror(error);
+    return facts;
+}
+
 Network::Network(const NetSettings& settings, std::ostream& errors, HomeRouter* router)
     : settings_(settings),
       errors_(errors),
@@ -179,10 +186,8 @@ void Network::Serve(std::int32_t keyInput) {
     // Only a server waiting for its client listens: a third copy's C is then refused at once
     // instead of waiting in the backlog for a record that never comes.
     if (!lobby_.Listen()) {
-        failures_.Fail(keyInput,
-                       ProgramLine::Of(Phrasebook::ErrorLine(
-                           Problem::CannotListen,
-                           {std::to_string(settings_.port), std::strerror(lobby_.ListenError())})));
+        failures_.Fail(keyInput, ProgramLine::Of(Phrasebook::ErrorLine(
+                                     Notice::CannotListen, PortFailure(lobby_.ListenError()))));
         Tell(NetStatus::What::CannotListen, sf::IpAddress::None, lobby_.ListenError());
         return;
     }
@@ -191,10 +196,8 @@ void Network::Serve(std::int32_t keyInput) {
     if (router_) router_->Ask();
     // Found only while it waits, like its listener, and only when asked to be.
     if (settings_.answerQueries && !lobby_.OpenBeacon())
-        failures_.Fail(keyInput,
-                       ProgramLine::Of(Phrasebook::ErrorLine(
-                           Problem::CannotAnswer,
-                           {std::to_string(settings_.port), std::strerror(lobby_.BeaconError())})));
+        failures_.Fail(keyInput, ProgramLine::Of(Phrasebook::ErrorLine(
+                                     Notice::CannotAnswer, PortFailure(lobby_.BeaconError()))));
     wait_ = Wait::Accept;
 }
 

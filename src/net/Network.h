@@ -125,6 +125,8 @@ private:
     void Stop();
     // Takes the home router's news; said while the server waits.
     void HearRouter();
+    // The facts of a port that cannot be had, for the system's error number.
+    Facts PortFailure(int error) const;
     // What a client says while nobody answers at its address.
     NetStatus::What Unanswered() const;
     void Tell(NetStatus::What what, sf::IpAddress address = sf::IpAddress::None, int error = 0);

@@ -106,7 +106,10 @@ std::string ExamineSong(std::string_view head) {
 
 void ResourceGuard::Refuse(std::ostream& errors, const std::string& path, std::string_view reason,
                            std::string_view consequence) {
-    std::string line = Phrasebook::ErrorLine(Problem::CannotLoad, {path, std::string(reason)});
+    Facts facts;
+    facts.file = path;
+    facts.reason = reason;
+    std::string line = Phrasebook::ErrorLine(Notice::CannotLoad, facts);
     if (!consequence.empty()) line += "; " + std::string(consequence);
     ProgramLine::Write(errors, line);
 }

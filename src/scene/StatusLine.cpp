@@ -7,7 +7,6 @@
 #include <string_view>
 #include <utility>
 
-#include "common/GameKeys.h"
 #include "common/ViewSize.h"
 
 namespace ostrelvale {
@@ -15,32 +14,6 @@ namespace ostrelvale {
 namespace {
 
 using What = NetStatus::What;
-
-// What the line says of what the connection does, in the order of NetStatus::What; {N} is the
-// Nth argument. A wait's seconds and the key that gives it up follow its own arguments. A port
-// that cannot be listened on, and what the router did with the port, are said in the
-// phrasebook's words, as on standard error.
-constexpr std::array<std::string_view, 17> NetworkTexts = {
-    "",
-    "Waiting for the other player on port {0} ({1}) - {2} s - {3} gives up",
-    "Connecting to {0} port {1} - {2} s - {3} gives up",
-    "Joining the game at {0} port {1} - {2} s - {3} gives up",
-    "No server at {0} port {1} yet, trying again - {2} s - {3} gives up",
-    "No server at {0} port {1} yet, looking on the local network - {2} s - {3} gives up",
-    "Connected to {0}",
-    "Found a game at {0}",
-    "Waiting for the other player's move - {0} s - {1} gives up",
-    "The other player left",
-    "The other player sent nothing for {0} s; the connection is closed",
-    "Playing at full pace with {0}",
-    "",
-    "",
-    "",
-    "",
-    "",
-};
-static_assert(NetworkTexts.size() == static_cast<std::size_t>(What::PrivateRouter) + 1,
-              "a text for everything the connection does");
 
 constexpr float Margin = 8.f;
 const sf::Color BandColour(0, 0, 0, 170);
@@ -72,24 +45,6 @@ void StatusLine::UseFont(const sf::Font& font) {
     Show(line);
 }
 
-std::string StatusLine::Words(What what, const std::vector<std::string>& arguments) {
-    switch (what) {
-        case What::CannotListen:
-            return Phrasebook::StatusText(Problem::CannotListen, arguments);
-        case What::OpenOutside:
-            return Phrasebook::StatusText(Problem::OpenOutside, arguments);
-        case What::NoRouter:
-            return Phrasebook::StatusText(Problem::NoRouter, arguments);
-        case What::RouterRefused:
-            return Phrasebook::StatusText(Problem::RouterRefused, arguments);
-        case What::PrivateRouter:
-            return Phrasebook::StatusText(Problem::PrivateRouter, arguments);
-        default:
-            break;
-    }
-    return Phrasebook::Fill(NetworkTexts[static_cast<std::size_t>(what)], arguments);
-}
-
 std::string StatusLine::WhereToConnect(const std::vector<sf::IpAddress>& addresses) {
     if (addresses.empty()) return "this computer only";
     // A few fit the line; the rest are counted, so that the line stays readable.
@@ -102,40 +57,18 @@ std::string StatusLine::WhereToConnect(const std::vector<sf::IpAddress>& address
     return where;
 }
 
-void StatusLine::Say(Problem problem, const std::vector<std::string>& arguments) {
-    news_.push_back({Phrasebook::StatusText(problem, arguments), false, std::nullopt});
+void StatusLine::Say(Notice notice, const Facts& facts) {
+    news_.push_back({Phrasebook::StatusText(notice, facts), false, std::nullopt});
 }
 
-std::vector<std::string> StatusLine::ArgumentsOf(const NetStatus& status, Clock::time_point now) {
-    const std::string port = std::to_string(status.port);
-    const std::string address = status.address.toString();
-    switch (status.what) {
-        case What::Serving:
-            return {port, WhereToConnect(status.addresses)};
-        case What::OpenOutside:
-        case What::Connecting:
-        case What::Joining:
-        case What::NoServerYet:
-        case What::Searching:
-            return {address, port};
-        case What::Connected:
-        case What::FoundGame:
-        case What::FullPace:
-            return {address};
-        case What::PeerSilent:
-            return {Seconds(now - status.since)};
-        case What::CannotListen:
-            return {port, std::strerror(status.error)};
-        case What::NoRouter:
-        case What::RouterRefused:
-        case What::PrivateRouter:
-            return {port, address, ""};  // the detail is standard error's
-        case What::Stopped:
-        case What::AwaitingPeer:
-        case What::PeerLeft:
-            break;
-    }
-    return {};
+Facts StatusLine::FactsOf(const NetStatus& status, Clock::time_point now) {
+    Facts facts;
+    facts.port = std::to_string(status.port);
+    facts.address = status.address.toString();
+    if (status.what == What::Serving) facts.where = WhereToConnect(status.addresses);
+    if (status.what == What::PeerSilent) facts.silence = Seconds(now - status.since);
+    if (status.error != 0) facts.reason = std::strerror(status.error);
+    return facts;
 }
 
 void StatusLine::Follow(const NetStatus& status, Clock::time_point now) {
@@ -153,19 +86,18 @@ void StatusLine::Follow(const NetStatus& status, Clock::time_point now) {
     // over.
     for (auto said = news_.begin(); said != news_.end();)
         said = said->fromNetwork ? news_.erase(said) : std::next(said);
-    std::vector<std::string> arguments = ArgumentsOf(status, now);
+    Facts facts = FactsOf(status, now);
     if (status.IsWait())
-        wait_ = Wait{status.what, std::move(arguments), status.since};
+        wait_ = Wait{status.what, std::move(facts), status.since};
     else
-        news_.push_back({Words(status.what, arguments), true, std::nullopt});
+        news_.push_back({Phrasebook::StatusText(status.what, facts), true, std::nullopt});
 }
 
 void StatusLine::Update(Clock::time_point now) {
     if (wait_) {
-        std::vector<std::string> arguments = wait_->arguments;
-        arguments.push_back(Seconds(now - std::min(now, wait_->since)));
-        arguments.emplace_back(GameKeys::Stop.name);
-        return Show(Words(wait_->what, arguments));
+        Facts facts = wait_->facts;
+        facts.seconds = Seconds(now - std::min(now, wait_->since));
+        return Show(Phrasebook::StatusText(wait_->what, facts));
     }
     while (!news_.empty() && news_.front().until && *news_.front().until <= now) news_.pop_front();
     if (news_.empty()) return Show({});

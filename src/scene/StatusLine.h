@@ -41,7 +41,7 @@ public:
     void UseFont(const sf::Font& font);
 
     // A problem to say for NoteTime, in the phrasebook's words.
-    void Say(Problem problem, const std::vector<std::string>& arguments = {});
+    void Say(Notice notice, const Facts& facts = {});
     // What the network is doing now: once a frame, and while it waits.
     void Follow(const NetStatus& status, Clock::time_point now);
     // Chooses the line for the moment: the wait with its seconds, else the news that is due.
@@ -54,8 +54,6 @@ public:
     const std::string& Line() const { return line_; }
     const sf::Text& Text() const { return text_; }
 
-    // What the line says of what the connection does, before a wait's seconds.
-    static std::string Words(NetStatus::What what, const std::vector<std::string>& arguments);
     // Where another computer finds this one: its addresses, or "this computer only".
     static std::string WhereToConnect(const std::vector<sf::IpAddress>& addresses);
 
@@ -67,12 +65,12 @@ private:
     };
     struct Wait {
         NetStatus::What what;
-        std::vector<std::string> arguments;  // the seconds and the stop key follow them
+        Facts facts;  // but its seconds
         Clock::time_point since;
     };
 
-    // The arguments of the status's words, but a wait's seconds.
-    static std::vector<std::string> ArgumentsOf(const NetStatus& status, Clock::time_point now);
+    // The facts of the status's words, but a wait's seconds.
+    static Facts FactsOf(const NetStatus& status, Clock::time_point now);
     void Show(const std::string& line);
 
     NetStatus followed_;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "common/Phrasebook.h"
 
@@ -9,64 +8,78 @@ namespace {
 
 using namespace ostrelvale;
 
+Facts PortFacts(const char* port, const char* reason) {
+    Facts facts;
+    facts.port = port;
+    facts.reason = reason;
+    return facts;
+}
+
 // Each problem's two lines, with their places filled: standard error's in full, the window's
 // short.
 TEST(Phrasebook, EachProblemHasItsLineAndItsText) {
     struct Case {
-        Problem problem;
-        std::vector<std::string> arguments;
+        Notice notice;
+        Facts facts;
         const char* errorLine;
         const char* statusText;
     };
+    Facts noSound;
+    noSound.reason = "no sound device can be opened (no device)";
+    Facts load;
+    load.file = "ressources/home.png";
+    load.reason = "no such file";
+    // The router's refusal is its own words: escaped like any outside text.
+    Facts refused = PortFacts("4567", "Action not\nauthorized");
+    refused.address = "192.168.1.20";
+    refused.seconds = "3";
+    // Outside text is escaped on standard error, where it could forge a line.
+    Facts forged;
+    forged.file = "/tmp/a\x1b]0;t\a\nOstrelvale: forged/home.png";
+    forged.reason = "no such file";
     const Case cases[] = {
-        {Problem::NoSound,
-         {"no sound device can be opened (no device)"},
+        {Notice::NoSound, noSound,
          "no sound device can be opened (no device); the game plays without music",
          "No sound device: the game plays without music"},
-        {Problem::CannotLoad,
-         {"ressources/home.png", "no such file"},
-         "cannot load ressources/home.png: no such file",
+        {Notice::CannotLoad, load, "cannot load ressources/home.png: no such file",
          "Cannot load ressources/home.png: no such file"},
-        {Problem::CannotListen,
-         {"4567", "Address already in use"},
+        {Notice::CannotListen, PortFacts("4567", "Address already in use"),
          "cannot listen on port 4567: Address already in use",
          "Cannot listen on port 4567: Address already in use"},
-        {Problem::NoFullScreen,
+        {Notice::NoFullScreen,
          {},
          "full screen is not available on this display; the game stays in its window",
          "Full screen is not available on this display"},
-        {Problem::CannotAnswer,
-         {"4567", "Address already in use"},
+        {Notice::CannotAnswer, PortFacts("4567", "Address already in use"),
          "cannot answer copies looking for a game on UDP port 4567: Address already in use",
          "Cannot answer on UDP port 4567: Address already in use"},
-        // The router's refusal is its own words: escaped like any outside text.
-        {Problem::RouterRefused,
-         {"4567", "192.168.1.20", "Action not\nauthorized", "3", "A"},
+        {Notice::RouterRefused, refused,
          "the router refused to forward the port (Action not\\x0aauthorized): to be reached from "
          "the internet, forward TCP port 4567 to 192.168.1.20 by hand",
          "The router refused: forward port 4567 to 192.168.1.20 by hand - 3 s - A gives up"},
-        // Outside text is escaped on standard error, where it could forge a line.
-        {Problem::CannotLoad,
-         {"/tmp/a\x1b]0;t\a\nOstrelvale: forged/home.png", "no such file"},
+        {Notice::CannotLoad, forged,
          "cannot load /tmp/a\\x1b]0;t\\x07\\x0aOstrelvale: forged/home.png: no such file",
          "Cannot load /tmp/a\x1b]0;t\a\nOstrelvale: forged/home.png: no such file"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Phrasebook::ErrorLine(c.problem, c.arguments), c.errorLine);
-        EXPECT_EQ(Phrasebook::StatusText(c.problem, c.arguments), c.statusText);
+        EXPECT_EQ(Phrasebook::ErrorLine(c.notice, c.facts), c.errorLine);
+        EXPECT_EQ(Phrasebook::StatusText(c.notice, c.facts), c.statusText);
     }
 }
 
-TEST(Phrasebook, FillsOnlyWholePlacesAndLeavesMissingArgumentsEmpty) {
+TEST(Phrasebook, FillsOnlyPlacesThatNameAFactAndLeavesMissingFactsEmpty) {
+    Facts facts;
+    facts.port = "a";
+    facts.address = "b";
     const std::pair<const char*, const char*> cases[] = {
-        {"{0} and {1}", "a and b"},
-        {"{2} is missing", " is missing"},
-        {"{x} {} {0", "{x} {} {0"},
-        {"{0}{0}{1}", "aab"},
+        {"{port} and {address}", "a and b"},
+        {"{file} is missing", " is missing"},
+        {"{x} {} {port", "{x} {} {port"},
+        {"{port}{port}{address}", "aab"},
         {"{", "{"},
     };
-    for (const auto& [format, filled] : cases)
-        EXPECT_EQ(Phrasebook::Fill(format, {"a", "b"}), filled) << format;
+    for (const auto& [words, filled] : cases)
+        EXPECT_EQ(Phrasebook::Fill(words, facts), filled) << words;
 }
 
 }  // namespace

@@ -35,17 +35,17 @@ struct Step {
     enum Kind { Follow, Say, Check } kind;
     int atMs;
     NetStatus status = {};
-    Problem problem = Problem::NoSound;
+    Notice problem = Notice::NoSound;
     std::string line = {};
 };
 Step FollowAt(int atMs, const NetStatus& status) {
     return {Step::Follow, atMs, status};
 }
-Step SayAt(int atMs, Problem problem) {
+Step SayAt(int atMs, Notice problem) {
     return {Step::Say, atMs, {}, problem};
 }
 Step LineAt(int atMs, const std::string& line) {
-    return {Step::Check, atMs, {}, Problem::NoSound, line};
+    return {Step::Check, atMs, {}, Notice::NoSound, line};
 }
 
 TEST(StatusLine, SaysWaitsWhileTheyLastWithTheirSecondsAndNewsForAFewSeconds) {
@@ -107,15 +107,15 @@ TEST(StatusLine, SaysWaitsWhileTheyLastWithTheirSecondsAndNewsForAFewSeconds) {
           FollowAt(1000, Status(What::Stopped)), FollowAt(2000, Status(What::Serving, 1500)),
           FollowAt(2100, Status(What::Stopped)), LineAt(2100, "")}},
         {"start-up news waits for the wait, then shows its few seconds",
-         {SayAt(0, Problem::NoSound), FollowAt(0, Status(What::Serving, -2500)), LineAt(0, serving),
+         {SayAt(0, Notice::NoSound), FollowAt(0, Status(What::Serving, -2500)), LineAt(0, serving),
           FollowAt(1000, Status(What::Stopped)), LineAt(1000, noSound), LineAt(4900, noSound),
           LineAt(5100, "")}},
         {"start-up news one after the other",
-         {SayAt(0, Problem::NoSound), SayAt(0, Problem::NoFullScreen), LineAt(0, noSound),
+         {SayAt(0, Notice::NoSound), SayAt(0, Notice::NoFullScreen), LineAt(0, noSound),
           LineAt(4100, "Full screen is not available on this display"), LineAt(8200, "")}},
         {"no full screen on this display",
-         {SayAt(0, Problem::NoFullScreen),
-          LineAt(0, "Full screen is not available on this display"), LineAt(4100, "")}},
+         {SayAt(0, Notice::NoFullScreen), LineAt(0, "Full screen is not available on this display"),
+          LineAt(4100, "")}},
     };
     for (const Case& c : cases) {
         StatusLine status;
@@ -138,9 +138,14 @@ TEST(StatusLine, SaysWaitsWhileTheyLastWithTheirSecondsAndNewsForAFewSeconds) {
 }
 
 TEST(StatusLine, WordsFillTheirPlacesAndNameWhereToConnect) {
-    EXPECT_EQ(Phrasebook::StatusText(Problem::CannotLoad, {"home.png", "no such file"}),
+    Facts load;
+    load.file = "home.png";
+    load.reason = "no such file";
+    EXPECT_EQ(Phrasebook::StatusText(Notice::CannotLoad, load),
               "Cannot load home.png: no such file");
-    EXPECT_EQ(StatusLine::Words(What::Connected, {"192.168.1.20"}), "Connected to 192.168.1.20");
+    Facts partner;
+    partner.address = "192.168.1.20";
+    EXPECT_EQ(Phrasebook::StatusText(What::Connected, partner), "Connected to 192.168.1.20");
     EXPECT_EQ(StatusLine::WhereToConnect({}), "this computer only");
     EXPECT_EQ(
         StatusLine::WhereToConnect({sf::IpAddress(10, 213, 5, 1), sf::IpAddress(192, 168, 1, 20)}),
@@ -245,9 +250,12 @@ TEST(StatusLine, ALineTooLongForTheBandIsNarrowedToFit) {
     TestWindow();
     StatusLine status;
     status.UseFont(GameImages().Font());
-    status.Say(Problem::CannotLoad, {"start_screen.png",
-                                     "a PNG file declaring 5000 x 5000 pixels, more than 4096 x "
-                                     "4096, which is far too long for one line of the band"});
+    Facts load;
+    load.file = "start_screen.png";
+    load.reason =
+        "a PNG file declaring 5000 x 5000 pixels, more than 4096 x 4096, which is far too long "
+        "for one line of the band";
+    status.Say(Notice::CannotLoad, load);
     status.Update(Start);
     const sf::FloatRect bounds = status.Text().getGlobalBounds();
     EXPECT_GE(bounds.left, 0.f);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+namespace ostrelvale {
+
+// Everything the player is told, each in the phrasebook's words: the problems, said on standard
+// error and for a few seconds on the window's status line; what the connection does, said on the
+// status line while it waits and for a few seconds as news; and what a waiting server's home
+// router did, said on both.
+enum class Notice {
+    Stopped,  // the connection does nothing: nothing to say
+    // Problems.
+    NoSound,
+    CannotLoad,
+    NoFullScreen,
+    CannotListen,
+    CannotAnswer,  // the UDP port that discovery queries come to
+    // The connection.
+    Serving,
+    Connecting,
+    Joining,      // connecting to a server that answered on the local network
+    NoServerYet,  // nobody answered; tried again while C stays the key
+    Searching,    // the same, looking for a game on the local network meanwhile
+    Connected,
+    FoundGame,  // connected to a server that answered on the local network
+    AwaitingPeer,
+    PeerLeft,
+    PeerSilent,  // let go for its silence
+    FullPace,    // two copies of ours play at their own pace
+    // The home router of a waiting server: it opened the port, or it did not.
+    OpenOutside,
+    NoRouter,
+    RouterRefused,
+    PrivateRouter,
+};
+
+// The facts a notice's words name, each by its own name; a notice names only its own, and the
+// others stay empty.
+struct Facts {
+    std::string port;     // the game's port, or the router's outer one
+    std::string address;  // the partner's, the server's, where to forward the port to
+    std::string file;     // a resource file: a path on standard error, a name on the line
+    std::string reason;   // why, in the system's or a device's words
+    std::string where;    // where another computer finds this one
+    std::string outer;    // the router's own outer address
+    std::string silence;  // how long the partner said nothing, in seconds
+    std::string seconds;  // how long a wait has lasted
+};
+
+}  // namespace ostrelvale
