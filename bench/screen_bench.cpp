@@ -60,8 +60,8 @@ const ScreenCase* ScreenNamed(const std::string& name) {
 // size, then the Scene's update in its letterbox.
 double RunGame(const ScreenSettings& settings) {
     sf::RenderWindow window;
-    StatusLine status;
-    Screen screen(window, settings, std::cerr, status);
+    NoticeQueue notices;
+    Screen screen(window, settings, std::cerr, notices);
     screen.Open();
     window.setFramerateLimit(0);
     GameHomeWalk walk(window);

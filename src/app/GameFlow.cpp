@@ -4,14 +4,15 @@ namespace ostrelvale {
 
 GameFlow::GameFlow(sf::RenderWindow& window, const ImageSet& images, std::ostream& trace,
                    StatusLine& status, const NetSettings& net, const InputSettings& input,
-                   HomeRouter* router)
+                   HomeRouter* router, NoticeQueue* notices)
     : window_(window),
       images_(images),
       trace_(trace),
       status_(status),
       net_(net),
       input_(input),
-      router_(router) {}
+      router_(router),
+      notices_(notices) {}
 
 bool GameFlow::NextPhase() {
     if (!level_) {
@@ -34,7 +35,7 @@ bool GameFlow::PhaseGoesOn() const {
 
 void GameFlow::StartScene(const Level& level, bool console) {
     scene_.reset();  // its connection ends before the next Scene begins
-    scene_ = std::make_unique<Scene>(images_, trace_, status_, net_, input_, router_);
+    scene_ = std::make_unique<Scene>(images_, trace_, status_, net_, input_, router_, notices_);
     net_.listening = -1;  // a socket listening already is the first Scene's, closed with it
     scene_->LoadLevel(window_, images_, level.id);
     if (console) scene_->EnableConsole(images_);

@@ -18,9 +18,12 @@ namespace {
 // stands is displayed, and a caught end signal ends the game from the wait.
 class HeldWindow : public HeldFrame::Window {
 public:
-    HeldWindow(sf::RenderWindow& window, Screen& screen, ScreenEvents& events)
-        : window_(window), screen_(screen), events_(events) {}
-    void Handle() override { screen_.Handle(events_); }
+    HeldWindow(sf::RenderWindow& window, Screen& screen, ScreenEvents& events, Reporter& reporter)
+        : window_(window), screen_(screen), events_(events), reporter_(reporter) {}
+    void Handle() override {
+        screen_.Handle(events_);
+        reporter_.Report();
+    }
     sf::FloatRect Viewport() const override { return screen_.Viewport(); }
     void Display() override { window_.display(); }
     bool Ends() const override { return EndSignals::Caught(); }
@@ -29,15 +32,17 @@ private:
     sf::RenderWindow& window_;
     Screen& screen_;
     ScreenEvents& events_;
+    Reporter& reporter_;
 };
 
 }  // namespace
 
 Program::Program(const NetSettings& net, const InputSettings& input, const ScreenSettings& screen)
-    : screen_(window_, screen, std::cerr, status_),
+    : screen_(window_, screen, std::cerr, notices_),
       router_(net.port),
-      flow_(window_, images_, trace_, status_, net, input, &router_) {
+      flow_(window_, images_, trace_, status_, net, input, &router_, &notices_) {
     screen_.Open();
+    reporter_.Report();  // said before anything later is, as it happened
     if (input.firstKey) events_.PressFirst(*input.firstKey);
     images_.Load(resources_);
     status_.UseFont(images_.Font());
@@ -49,8 +54,8 @@ Program::Program(const NetSettings& net, const InputSettings& input, const Scree
     } else {
         Facts facts;
         facts.reason = silence;
-        ProgramLine::Write(std::cerr, Phrasebook::ErrorLine(Notice::NoSound, facts));
-        status_.Say(Notice::NoSound);
+        notices_.Put(Notice::NoSound, facts);
+        reporter_.Report();
     }
 }
 
@@ -60,8 +65,9 @@ void Program::Run() {
         Scene& scene = *flow_.CurrentScene();
         while (!EndSignals::Caught() && flow_.PhaseGoesOn()) {
             screen_.Handle(events_);  // F11 and a new window size, before the Scene reads keys
+            reporter_.Report();
             scene.Update(window_, events_, screen_.Viewport());
-            HeldWindow held(window_, screen_, events_);
+            HeldWindow held(window_, screen_, events_, reporter_);
             HeldFrame::Run(scene, window_, events_, held);
             window_.display();  // waits as the frame limit requires
             // Lines that waited go out as soon as the output takes them.

@@ -15,11 +15,13 @@
 #include "app/ScreenEvents.h"
 #include "app/ScreenSettings.h"
 #include "app/TraceOutput.h"
+#include "common/NoticeQueue.h"
 #include "net/HomeRouter.h"
 #include "net/NetSettings.h"
 #include "resources/ResourceStore.h"
 #include "scene/ImageSet.h"
 #include "scene/InputSettings.h"
+#include "scene/Reporter.h"
 #include "scene/StatusLine.h"
 
 namespace ostrelvale {
@@ -56,6 +58,10 @@ private:
     TraceOutput traceOutput_{STDOUT_FILENO};
     std::ostream trace_{&traceOutput_};
     StatusLine status_;
+    // What the player is told, queued by whoever learns of it and told by the reporter once a
+    // frame, and at every look of a held frame.
+    NoticeQueue notices_;
+    Reporter reporter_{notices_, std::cerr, status_};
     std::size_t refusalsSaid_ = 0;
     // For the whole run, so that no door waits for the router or searches for it again; at the
     // end of the game it removes what it opened, waiting a bounded time.

@@ -8,7 +8,6 @@
 #include "app/Letterbox.h"
 #include "app/OptionTable.h"
 #include "common/BuildSettings.h"
-#include "common/Phrasebook.h"
 #include "common/ProgramLine.h"
 #include "common/ViewSize.h"
 #include "common/WindowIcon.h"
@@ -38,8 +37,8 @@ int Across(unsigned screen, unsigned width, ScreenSettings::Side side) {
 }  // namespace
 
 Screen::Screen(sf::RenderWindow& window, const ScreenSettings& settings, std::ostream& errors,
-               StatusLine& status)
-    : window_(window), errors_(errors), status_(status), settings_(settings) {}
+               NoticeQueue& notices)
+    : window_(window), errors_(errors), notices_(notices), settings_(settings) {}
 
 void Screen::Open() {
     const sf::Vector2u screen = DisplayProbe().ScreenSize();
@@ -75,8 +74,7 @@ bool Screen::FullScreenOffered() {
     // falls back on the first listed mode, and with none listed crashes.
     const bool offered = display.HasRandR() && sf::VideoMode::getDesktopMode().isValid();
     if (!offered && !saidNoFullScreen_) {
-        ProgramLine::Write(errors_, Phrasebook::ErrorLine(Notice::NoFullScreen));
-        status_.Say(Notice::NoFullScreen);
+        notices_.Put(Notice::NoFullScreen);
         saidNoFullScreen_ = true;
     }
     return offered;

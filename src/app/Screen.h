@@ -6,7 +6,7 @@
 
 #include "app/ScreenEvents.h"
 #include "app/ScreenSettings.h"
-#include "scene/StatusLine.h"
+#include "common/NoticeQueue.h"
 
 namespace ostrelvale {
 
@@ -15,13 +15,13 @@ namespace ostrelvale {
 // largest multiple that fits when a larger one is asked) or the full screen in the desktop's
 // mode, each time with the icon, the frame limit and key repeat off; switches between the two on
 // F11 by making it anew; and works out where the view lands in it. What the view shows is the
-// camera's. Where the display offers no full screen, the window stays a window, said once on
-// the error stream and the status line; a scale cut to the screen is said on the error stream.
+// camera's. Where the display offers no full screen, the window stays a window, a notice once;
+// a scale cut to the screen is said on the error stream.
 class Screen {
 public:
-    // The window, the error stream and the status line must outlive the screen.
+    // The window, the error stream and the notices must outlive the screen.
     Screen(sf::RenderWindow& window, const ScreenSettings& settings, std::ostream& errors,
-           StatusLine& status);
+           NoticeQueue& notices);
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
@@ -39,7 +39,7 @@ private:
 
     sf::RenderWindow& window_;
     std::ostream& errors_;
-    StatusLine& status_;
+    NoticeQueue& notices_;
     ScreenSettings settings_;
     bool fullScreen_ = false;
     bool saidNoFullScreen_ = false;

@@ -35,6 +35,17 @@ enum class Notice {
     PrivateRouter,
 };
 
+// Why a home router would not forward the port, when it does not say so in words of its own.
+enum class RouterRefusal {
+    InItsWords,     // the router's own words, or a library's for its answer
+    ErrorNumber,    // an answer the library has no words for, by its number
+    NotAuthorised,  // NAT-PMP's refusals
+    NoOuterNetwork,
+    NoRoom,
+    NoOuterAddress,  // it answered but named no outer address
+    NotConnected,    // it says it is not connected to the internet
+};
+
 // The facts a notice's words name, each by its own name; a notice names only its own, and the
 // others stay empty.
 struct Facts {
@@ -46,6 +57,12 @@ struct Facts {
     std::string outer;    // the router's own outer address
     std::string silence;  // how long the partner said nothing, in seconds
     std::string seconds;  // how long a wait has lasted
+
+    bool operator==(const Facts& other) const {
+        return port == other.port && address == other.address && file == other.file &&
+               reason == other.reason && where == other.where && outer == other.outer &&
+               silence == other.silence && seconds == other.seconds;
+    }
 };
 
 }  // namespace ostrelvale

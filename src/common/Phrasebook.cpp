@@ -11,14 +11,20 @@ namespace ostrelvale {
 
 namespace {
 
+// How the status line says a notice: as news once it is reported, as the connection's status
+// while it follows the connection (a wait for as long as it lasts), or not at all.
+enum class Line { News, Status, None };
+
 struct Phrase {
     Notice notice;
     std::string_view errorLine;  // empty: said on the status line alone
     std::string_view statusText;
+    Line line = Line::Status;
     bool waits = false;   // the status text ends with WaitsFor
-    bool byHand = false;  // the error line ends with ByHand
+    bool byHand = false;  // the error line ends with ForwardByHand
 };
 
+constexpr Line News = Line::News, Status = Line::Status, Unsaid = Line::None;
 constexpr bool Waits = true, ByHand = true;
 
 // The end of a wait's status text, and of a line that says the router forwarded nothing.
@@ -26,42 +32,47 @@ constexpr std::string_view WaitsFor = " - {seconds} s - {stop} gives up";
 constexpr std::string_view ForwardByHand =
     ": to be reached from the internet, forward TCP port {port} to {address} by hand";
 
+// clang-format off
 constexpr Phrase Phrases[] = {
     {Notice::Stopped, "", ""},
-    {Notice::NoSound, "{reason}; {music}", "No sound device: {music}"},
-    {Notice::CannotLoad, "cannot load {file}: {reason}", "Cannot load {file}: {reason}"},
+    {Notice::NoSound, "{reason}; {music}", "No sound device: {music}", News},
+    {Notice::CannotLoad, "cannot load {file}: {reason}", "Cannot load {file}: {reason}", News},
     {Notice::NoFullScreen,
      "full screen is not available on this display; the game stays in its window",
-     "Full screen is not available on this display"},
+     "Full screen is not available on this display", News},
     {Notice::CannotListen, "cannot listen on port {port}: {reason}",
      "Cannot listen on port {port}: {reason}"},
     {Notice::CannotAnswer, "cannot answer copies looking for a game on UDP port {port}: {reason}",
-     "Cannot answer on UDP port {port}: {reason}"},
-    {Notice::Serving, "", "Waiting for the other player on port {port} ({where})", Waits},
-    {Notice::Connecting, "", "Connecting to {address} port {port}", Waits},
-    {Notice::Joining, "", "Joining the game at {address} port {port}", Waits},
-    {Notice::NoServerYet, "", "No server at {address} port {port} yet, trying again", Waits},
-    {Notice::Searching, "", "No server at {address} port {port} yet, looking on the local network",
+     "Cannot answer on UDP port {port}: {reason}", Unsaid},
+    {Notice::Serving, "", "Waiting for the other player on port {port} ({where})", Status, Waits},
+    {Notice::Connecting, "", "Connecting to {address} port {port}", Status, Waits},
+    {Notice::Joining, "", "Joining the game at {address} port {port}", Status, Waits},
+    {Notice::NoServerYet, "", "No server at {address} port {port} yet, trying again", Status,
      Waits},
+    {Notice::Searching, "",
+     "No server at {address} port {port} yet, looking on the local network", Status, Waits},
     {Notice::Connected, "", "Connected to {address}"},
     {Notice::FoundGame, "", "Found a game at {address}"},
-    {Notice::AwaitingPeer, "", "Waiting for the other player's move", Waits},
+    {Notice::AwaitingPeer, "", "Waiting for the other player's move", Status, Waits},
     {Notice::PeerLeft, "", "The other player left"},
     {Notice::PeerSilent, "",
      "The other player sent nothing for {silence} s; the connection is closed"},
     {Notice::FullPace, "", "Playing at full pace with {address}"},
     {Notice::OpenOutside,
      "waiting for the other player at {address} port {port} (opened on your router)",
-     "Waiting for the other player at {address} port {port} (opened on your router)", Waits},
+     "Waiting for the other player at {address} port {port} (opened on your router)", Status,
+     Waits},
     {Notice::NoRouter, "no router answered",
-     "No router answered: forward port {port} to {address} by hand", Waits, ByHand},
+     "No router answered: forward port {port} to {address} by hand", Status, Waits, ByHand},
     {Notice::RouterRefused, "the router refused to forward the port ({reason})",
-     "The router refused: forward port {port} to {address} by hand", Waits, ByHand},
+     "The router refused: forward port {port} to {address} by hand", Status, Waits, ByHand},
     {Notice::PrivateRouter,
      "the router's outer address {outer} is private, so another router stands between it and "
      "the internet",
-     "The router's address is private: forward port {port} to {address} by hand", Waits, ByHand},
+     "The router's address is private: forward port {port} to {address} by hand", Status, Waits,
+     ByHand},
 };
+// clang-format on
 
 // Every notice has its phrase, found at its own place.
 constexpr bool Keyed() {
@@ -117,6 +128,30 @@ std::string Phrasebook::StatusText(Notice notice, const Facts& facts) {
 
 bool Phrasebook::Waits(Notice notice) {
     return PhraseOf(notice).waits;
+}
+
+std::string Phrasebook::RefusalWords(RouterRefusal refusal, const std::string& words) {
+    switch (refusal) {
+        case RouterRefusal::InItsWords:
+            break;
+        case RouterRefusal::ErrorNumber:
+            return "error " + words;
+        case RouterRefusal::NotAuthorised:
+            return "not authorised";
+        case RouterRefusal::NoOuterNetwork:
+            return "it has no outer network";
+        case RouterRefusal::NoRoom:
+            return "it has no room for more";
+        case RouterRefusal::NoOuterAddress:
+            return "it has no outer address";
+        case RouterRefusal::NotConnected:
+            return "it says it is not connected";
+    }
+    return words;
+}
+
+bool Phrasebook::SaidAsNews(Notice notice) {
+    return PhraseOf(notice).line == Line::News;
 }
 
 std::string Phrasebook::Fill(std::string_view words, const Facts& facts) {

@@ -25,6 +25,12 @@ public:
     static std::string StatusText(Notice notice, const Facts& facts = {});
     // Whether the notice lasts while the connection waits on it, rather than being news.
     static bool Waits(Notice notice);
+    // Whether the status line says the notice as news once it is reported; the others it says
+    // as the connection's status, or not at all (a problem for standard error alone).
+    static bool SaidAsNews(Notice notice);
+    // Why the router refused, as the player reads it; words are the router's own, or the number
+    // of its answer.
+    static std::string RefusalWords(RouterRefusal refusal, const std::string& words);
     // The words with their places filled; a place that names no fact stays as it is.
     static std::string Fill(std::string_view words, const Facts& facts);
 };

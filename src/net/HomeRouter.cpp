@@ -41,7 +41,7 @@ HomeRouter::News HomeRouter::Say(const RouterAnswer& answer) const {
     Facts facts;
     facts.port = std::to_string(gamePort_);
     facts.address = routeAddress_.toString();
-    facts.reason = answer.reason;
+    facts.reason = Phrasebook::RefusalWords(answer.refusal, answer.reason);
     facts.outer = answer.outer.toString();
     News news{NetStatus::What::NoRouter, routeAddress_, gamePort_, {}};
     switch (answer.outcome) {
@@ -60,7 +60,7 @@ HomeRouter::News HomeRouter::Say(const RouterAnswer& answer) const {
         case Outcome::NoRouter:
             break;
     }
-    news.line = Phrasebook::ErrorLine(news.what, facts);
+    news.facts = facts;
     return news;
 }
 

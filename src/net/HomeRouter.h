@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "common/Notice.h"
 #include "net/NetStatus.h"
 #include "net/RouterPort.h"
 
@@ -25,12 +26,12 @@ public:
 
     // What the server says of the router: its waiting status, whose address and port are the
     // router's outer ones once it opened the port and this computer's and the game's port
-    // otherwise, and the line for standard error.
+    // otherwise, and the facts of its notice.
     struct News {
         NetStatus::What what;
         sf::IpAddress address;
         unsigned short port;
-        std::string line;
+        Facts facts;
     };
 
     // protocols makes the ways of asking, when the first question is asked.

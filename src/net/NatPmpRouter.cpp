@@ -67,15 +67,22 @@ private:
     bool ready_;
 };
 
+RouterAnswer Refusal(RouterRefusal why) {
+    RouterAnswer answer;
+    answer.outcome = RouterAnswer::Outcome::Refused;
+    answer.refusal = why;
+    return answer;
+}
+
 // What the gateway's error means: its own refusal, or no gateway that speaks NAT-PMP.
 RouterAnswer Failed(int error) {
     switch (error) {
         case NATPMP_ERR_NOTAUTHORIZED:
-            return {RouterAnswer::Outcome::Refused, {}, 0, {}, "not authorised"};
+            return Refusal(RouterRefusal::NotAuthorised);
         case NATPMP_ERR_NETWORKFAILURE:
-            return {RouterAnswer::Outcome::Refused, {}, 0, {}, "it has no outer network"};
+            return Refusal(RouterRefusal::NoOuterNetwork);
         case NATPMP_ERR_OUTOFRESOURCES:
-            return {RouterAnswer::Outcome::Refused, {}, 0, {}, "it has no room for more"};
+            return Refusal(RouterRefusal::NoRoom);
         default:
             return {RouterAnswer::Outcome::NoRouter, {}, 0, {}, {}};
     }
@@ -90,8 +97,7 @@ RouterAnswer NatPmpRouter::Open(unsigned short port, std::chrono::seconds lease)
     if (const int error = outerAddress.Ask(::sendpublicaddressrequest, answer); error < 0)
         return Failed(error);
     const sf::IpAddress outer(ntohl(answer.pnu.publicaddress.addr.s_addr));
-    if (outer == sf::IpAddress::Any)
-        return RouterAnswer{Outcome::Refused, {}, 0, {}, "it has no outer address"};
+    if (outer == sf::IpAddress::Any) return Refusal(RouterRefusal::NoOuterAddress);
     if (!IsPublicAddress(outer)) return RouterAnswer{Outcome::PrivateOuter, outer, 0, {}, {}};
     Question forwarding;
     const auto asked = [port, lease](natpmp_t* natpmp) {

@@ -8,9 +8,7 @@
 #include <utility>
 
 #include "common/GameKeys.h"
-#include "common/Phrasebook.h"
 #include "common/PositionMessage.h"
-#include "common/ProgramLine.h"
 
 namespace ostrelvale {
 
@@ -21,10 +19,10 @@ Facts Network::PortFailure(int error) const {
     return facts;
 }
 
-Network::Network(const NetSettings& settings, std::ostream& errors, HomeRouter* router)
+Network::Network(const NetSettings& settings, NoticeQueue* notices, HomeRouter* router)
     : settings_(settings),
-      errors_(errors),
-      failures_(errors),
+      notices_(notices ? *notices : unheard_),
+      failures_(notices_),
       state_(NetStopped),
       lobby_(settings),
       finder_(settings),
@@ -186,8 +184,7 @@ void Network::Serve(std::int32_t keyInput) {
     // Only a server waiting for its client listens: a third copy's C is then refused at once
     // instead of waiting in the backlog for a record that never comes.
     if (!lobby_.Listen()) {
-        failures_.Fail(keyInput, ProgramLine::Of(Phrasebook::ErrorLine(
-                                     Notice::CannotListen, PortFailure(lobby_.ListenError()))));
+        failures_.Fail(keyInput, Notice::CannotListen, PortFailure(lobby_.ListenError()));
         Tell(NetStatus::What::CannotListen, sf::IpAddress::None, lobby_.ListenError());
         return;
     }
@@ -196,8 +193,7 @@ void Network::Serve(std::int32_t keyInput) {
     if (router_) router_->Ask();
     // Found only while it waits, like its listener, and only when asked to be.
     if (settings_.answerQueries && !lobby_.OpenBeacon())
-        failures_.Fail(keyInput, ProgramLine::Of(Phrasebook::ErrorLine(
-                                     Notice::CannotAnswer, PortFailure(lobby_.BeaconError()))));
+        failures_.Fail(keyInput, Notice::CannotAnswer, PortFailure(lobby_.BeaconError()));
     wait_ = Wait::Accept;
 }
 
@@ -276,7 +272,7 @@ void Network::HearRouter() {
     if (!router_) return;
     const std::optional<HomeRouter::News> news = router_->Hear();
     if (!news || wait_ != Wait::Accept) return;
-    ProgramLine::Write(errors_, news->line);
+    notices_.Put(news->what, news->facts);
     // The wait goes on: its seconds count from the S that began it.
     TellSince(news->what, news->address, status_.since);
     status_.port = news->port;

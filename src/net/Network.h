@@ -3,11 +3,11 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/NoticeQueue.h"
 #include "common/PositionMessage.h"
 #include "net/FailureReport.h"
 #include "net/Finder.h"
@@ -43,19 +43,20 @@ struct Arrivals {
 // partner's link (Link), in lockstep or, between two copies of ours, each at its own pace. A
 // wait given up stops the copy as A does. Only a server waiting for its client listens, so a
 // third copy's C is refused at once while two play.
-// A listen that fails (a busy port) is said on the error stream, with its reason, once for as
-// long as the player holds S; the attempt itself goes on in every frame. A connect that fails
-// says nothing there and is tried again in the next frame. What it is doing, or what last
-// happened to it, is its status, for the window to say.
+// A listen that fails (a busy port) is a notice, with its reason, once for as long as the player
+// holds S; the attempt itself goes on in every frame. A connect that fails is none, and is tried
+// again in the next frame. What it is doing, or what last happened to it, is its status, for the
+// window to say.
 // With NetSettings::internet, a server also asks the home router it is given to forward its port
 // to this computer, beside the frames, while it waits and while its partner plays; the forwarding
 // is let go when the wait is given up, when the connection ends and when the Network ends. The
 // router outlives the Network, so that a new phase neither waits for it nor searches for it
-// again. What the router did is said once on the error stream and in the waiting status.
+// again. What the router did is a notice, and the waiting status.
 class Network {
 public:
-    // The router, when given, must outlive the Network.
-    explicit Network(const NetSettings& settings = NetSettings{}, std::ostream& errors = std::cerr,
+    // What goes wrong, and what the router did, is put in the notices, when given; the router,
+    // when given, is asked for the port. Both must outlive the Network.
+    explicit Network(const NetSettings& settings = NetSettings{}, NoticeQueue* notices = nullptr,
                      HomeRouter* router = nullptr);
     ~Network();
     Network(const Network&) = delete;
@@ -134,7 +135,8 @@ private:
     void TellSince(NetStatus::What what, sf::IpAddress address, Clock::time_point since);
 
     NetSettings settings_;
-    std::ostream& errors_;
+    NoticeQueue unheard_;  // where the notices go when nobody was given to hear them
+    NoticeQueue& notices_;
     FailureReport failures_;
     NetState state_;
     Wait wait_ = Wait::None;

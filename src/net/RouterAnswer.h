@@ -4,6 +4,8 @@
 #include <chrono>
 #include <string>
 
+#include "common/Notice.h"
+
 namespace ostrelvale {
 
 // What a home router said when asked to forward the game's port to this computer.
@@ -11,7 +13,7 @@ struct RouterAnswer {
     enum class Outcome {
         Opened,    // outer, outerPort reach this computer for lease
         NoRouter,  // nothing answered
-        Refused,   // a router answered and would not; reason says why, in its words
+        Refused,   // a router answered and would not: refusal, and reason, say why
         // The router's own outer address is private: another router, or the provider's address
         // translation, stands between it and the internet.
         PrivateOuter,
@@ -21,7 +23,8 @@ struct RouterAnswer {
     sf::IpAddress outer = sf::IpAddress::None;
     unsigned short outerPort = 0;
     std::chrono::seconds lease{0};
-    std::string reason;
+    std::string reason;  // the router's own words, or the number of its answer
+    RouterRefusal refusal = RouterRefusal::InItsWords;
 };
 
 }  // namespace ostrelvale

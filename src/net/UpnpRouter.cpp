@@ -11,10 +11,24 @@ namespace ostrelvale {
 
 namespace {
 
-// The gateway's refusal in the library's words, or its number when the library has none.
-std::string Reason(int error) {
+// A refusal: the gateway's, in the library's words for it, or by its number when the library
+// has none.
+RouterAnswer Refusal(int error, sf::IpAddress outer) {
+    RouterAnswer answer;
+    answer.outcome = RouterAnswer::Outcome::Refused;
+    answer.outer = outer;
     const char* words = strupnperror(error);
-    return words ? words : "error " + std::to_string(error);
+    answer.reason = words ? words : std::to_string(error);
+    answer.refusal = words ? RouterRefusal::InItsWords : RouterRefusal::ErrorNumber;
+    return answer;
+}
+
+// A refusal of ours: what the gateway's answer means.
+RouterAnswer Refusal(RouterRefusal why) {
+    RouterAnswer answer;
+    answer.outcome = RouterAnswer::Outcome::Refused;
+    answer.refusal = why;
+    return answer;
 }
 
 // The router's words for an address: four dotted numbers, else none.
@@ -50,7 +64,7 @@ std::optional<RouterAnswer> UpnpRouter::Find() {
         return std::nullopt;
     }
     if (found != 0) FreeUPNPUrls(&urls_);
-    if (found == 2) return RouterAnswer{Outcome::Refused, {}, 0, {}, "it says it is not connected"};
+    if (found == 2) return Refusal(RouterRefusal::NotConnected);
     return RouterAnswer{Outcome::NoRouter, {}, 0, {}, {}};
 }
 
@@ -62,7 +76,7 @@ RouterAnswer UpnpRouter::Open(unsigned short port, std::chrono::seconds lease) {
     const int asked = UPNP_GetExternalIPAddress(urls_.controlURL, service, outerText);
     const std::optional<sf::IpAddress> outer = DottedAddress(outerText);
     if (asked != UPNPCOMMAND_SUCCESS || !outer || *outer == sf::IpAddress::Any)
-        return RouterAnswer{Outcome::Refused, {}, 0, {}, "it has no outer address"};
+        return Refusal(RouterRefusal::NoOuterAddress);
     if (!IsPublicAddress(*outer)) return RouterAnswer{Outcome::PrivateOuter, *outer, 0, {}, {}};
     const std::string portText = std::to_string(port);
     const std::string leaseText = std::to_string(lease.count());
@@ -70,8 +84,7 @@ RouterAnswer UpnpRouter::Open(unsigned short port, std::chrono::seconds lease) {
     const int added = UPNP_AddPortMapping(urls_.controlURL, service, portText.c_str(),
                                           portText.c_str(), ownAddress_, BuildSettings::ProgramName,
                                           "TCP", nullptr, leaseText.c_str());
-    if (added != UPNPCOMMAND_SUCCESS)
-        return RouterAnswer{Outcome::Refused, *outer, 0, {}, Reason(added)};
+    if (added != UPNPCOMMAND_SUCCESS) return Refusal(added, *outer);
     opened_ = portText;
     return RouterAnswer{Outcome::Opened, *outer, port, lease, {}};
 }

@@ -1,6 +1,5 @@
 #include "scene/Scene.h"
 
-#include <iostream>
 #include <string>
 #include <utility>
 
@@ -20,14 +19,15 @@ sf::Vector2f FirstPlace() {
 }  // namespace
 
 Scene::Scene(const ImageSet& images, std::ostream& trace, StatusLine& status,
-             const NetSettings& net, const InputSettings& input, HomeRouter* router)
+             const NetSettings& net, const InputSettings& input, HomeRouter* router,
+             NoticeQueue* notices)
     : hero_(images[Picture::HeroSheet], HeroSheetGeometry.Frames(), HeroSheetGeometry.rows,
             FirstPlace()),
       companion_(images[Picture::CompanionSheet], CompanionSheetGeometry.Frames(),
                  CompanionSheetGeometry.rows, FirstPlace()),
       map_(std::make_unique<TileMap>()),
       input_(input),
-      network_(net, std::cerr, router),
+      network_(net, notices, router),
       trace_(trace),
       status_(status) {}
 

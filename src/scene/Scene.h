@@ -29,10 +29,11 @@ class ImageSet;
 // at that step for the frame loop to keep the window alive, and goes on from it.
 class Scene {
 public:
-    // The home router, when given, is asked by the connection and must outlive the Scene.
+    // What the connection must tell goes to the notices, when given; the home router, when
+    // given, is asked by the connection. Both must outlive the Scene.
     Scene(const ImageSet& images, std::ostream& trace, StatusLine& status,
           const NetSettings& net = NetSettings{}, const InputSettings& input = InputSettings{},
-          HomeRouter* router = nullptr);
+          HomeRouter* router = nullptr, NoticeQueue* notices = nullptr);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

@@ -104,6 +104,29 @@ TEST(Rooms, IncludesRunOnlyDownward) {
     for (const auto& [name, below] : Allowed) EXPECT_TRUE(rooms.count(name)) << "no room " << name;
 }
 
+// The network room tells the player nothing itself: it puts notices with their facts in a
+// queue, and the phrasebook has the words. Its only text is what it says on the wire.
+TEST(Rooms, TheNetworkRoomWritesNoWordsForThePlayer) {
+    const std::regex words(R"re("[^"]*[A-Za-z] [A-Za-z][^"]*")re");
+    const std::regex writes(R"re(ProgramLine::|Phrasebook::(ErrorLine|StatusText))re");
+    const std::set<std::string> wire = {"DiscoveryWords.h"};
+    int checked = 0;
+    for (const fs::directory_entry& file : fs::directory_iterator(fs::path(SOURCE_ROOT) / "net")) {
+        if (wire.count(file.path().filename().string())) continue;
+        std::ifstream in(file.path());
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            const std::string code = line.substr(0, line.find("//"));
+            ++checked;
+            EXPECT_FALSE(std::regex_search(code, words))
+                << file.path().string() << ':' << number << " has words: " << line;
+            EXPECT_FALSE(std::regex_search(code, writes))
+                << file.path().string() << ':' << number << " writes a line: " << line;
+        }
+    }
+    EXPECT_GT(checked, 500) << "found too few lines: is SOURCE_ROOT right?";
+}
+
 // A file that outgrows this holds more than one job: it is split into parts with one job each.
 TEST(Rooms, NoSourceFileIsLongerThanFourHundredLines) {
     constexpr int LongestFile = 400;

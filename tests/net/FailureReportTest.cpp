@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-#include <string>
+#include <iterator>
+#include <vector>
 
 #include "common/KeyCodes.h"
 #include "net/FailureReport.h"
@@ -27,16 +27,21 @@ TEST(FailureReport, SaysAFailureOnceUntilThePlayerDoesSomethingElse) {
         {KeyS, "gone", true},      {KeyC, "refused", true},     // another key's attempt
         {-KeyC, "refused", false}, {KeyS, "gone", true},
     };
-    std::ostringstream out;
-    FailureReport report(out);
-    std::string expected;
-    int index = 0;
-    for (const Frame& frame : frames) {
+    NoticeQueue notices;
+    FailureReport report(notices);
+    for (std::size_t index = 0; index < std::size(frames); ++index) {
+        const Frame& frame = frames[index];
         report.Hear(frame.key);
-        if (frame.failure) report.Fail(frame.key, frame.failure);
-        if (frame.written) expected += std::string(frame.failure) + "\n";
-        EXPECT_EQ(out.str(), expected) << "after frame " << index;
-        ++index;
+        if (frame.failure) {
+            Facts facts;
+            facts.reason = frame.failure;
+            report.Fail(frame.key, Notice::CannotListen, facts);
+        }
+        const std::vector<NoticeQueue::Entry> told = notices.Take();
+        ASSERT_EQ(told.size(), frame.written ? 1u : 0u) << "after frame " << index;
+        if (frame.written) {
+            EXPECT_EQ(told[0].facts.reason, frame.failure);
+        }
     }
 }
 

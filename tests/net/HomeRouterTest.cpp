@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "common/Phrasebook.h"
 #include "net/HomeRouter.h"
 #include "net/LocalNetworks.h"
 #include "support/FakeRouter.h"
@@ -64,7 +65,7 @@ TEST(HomeRouter, SaysWhereTheOtherPlayerConnectsOrWhatToForwardByHand) {
         EXPECT_EQ(news.what, c.what);
         EXPECT_EQ(news.address.toString(), c.address);
         EXPECT_EQ(news.port, 4567);
-        EXPECT_EQ(news.line, c.line);
+        EXPECT_EQ(Phrasebook::ErrorLine(news.what, news.facts), c.line);
         EXPECT_EQ(router.Hear(), std::nullopt) << "news is said once";
         if (c.what != What::NoRouter) continue;
         // An answer of no router is not said again as silence once the limit has passed.

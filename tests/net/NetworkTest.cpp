@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/KeyCodes.h"
+#include "common/Phrasebook.h"
 #include "net/Network.h"
 #include "support/FreePort.h"
 #include "support/HeldCalls.h"
@@ -722,11 +723,10 @@ TEST_F(NetworkTest, SlowPeerWithinTheLimitIsWaitedFor) {
     EXPECT_EQ(idle.checks, 0);
 }
 
-// Lines the network wrote on its error stream.
-std::vector<std::string> LinesOf(const std::ostringstream& errors) {
-    std::vector<std::string> lines;
-    std::istringstream in(errors.str());
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+// The notices the network told so far, as standard error says them, gathered into lines.
+const std::vector<std::string>& LinesOf(NoticeQueue& notices, std::vector<std::string>& lines) {
+    for (const NoticeQueue::Entry& entry : notices.Take())
+        lines.push_back(Phrasebook::ErrorLine(entry.notice, entry.facts));
     return lines;
 }
 
@@ -737,23 +737,24 @@ TEST(NetworkFailures, BusyPortIsSaidOnceAndServedOnceFree) {
     settings.port = FreePort();
     auto holder = std::make_unique<sf::TcpListener>();
     ASSERT_EQ(holder->listen(settings.port), sf::Socket::Done);
-    std::ostringstream errors;
-    Network server(settings, errors);
+    NoticeQueue notices;
+    std::vector<std::string> lines;
+    Network server(settings, &notices);
     for (int frame = 0; frame < 30; ++frame) held::Press(server, frame < 20 ? KeyS : -KeyS);
     EXPECT_EQ(server.State(), NetStopped);
-    const std::string line = ": cannot listen on port " + std::to_string(settings.port) + ": " +
-                             std::strerror(EADDRINUSE);
-    ASSERT_EQ(LinesOf(errors).size(), 1u) << errors.str();
-    EXPECT_NE(LinesOf(errors)[0].find(line), std::string::npos) << errors.str();
+    const std::string line =
+        "cannot listen on port " + std::to_string(settings.port) + ": " + std::strerror(EADDRINUSE);
+    ASSERT_EQ(LinesOf(notices, lines).size(), 1u);
+    EXPECT_EQ(lines[0], line);
 
     held::Press(server, KeyRight);
     held::Press(server, KeyS);
-    EXPECT_EQ(LinesOf(errors).size(), 2u) << "said again after another key:\n" << errors.str();
+    EXPECT_EQ(LinesOf(notices, lines).size(), 2u) << "said again after another key";
 
     holder.reset();
     const auto peer = RawPeerOf(server, settings.port);
     EXPECT_EQ(server.State(), NetServer);
-    EXPECT_EQ(LinesOf(errors).size(), 2u) << errors.str();
+    EXPECT_EQ(LinesOf(notices, lines).size(), 2u) << lines.back();
 }
 
 // C that fails in every frame, refused, unanswered or called off by the player, says nothing:
@@ -774,14 +775,14 @@ TEST(NetworkFailures, FailedConnectSaysNothing) {
         NetSettings settings;
         settings.port = c.port;
         settings.connectLimit = 100ms;
-        std::ostringstream errors;
-        Network client(settings, errors);
+        NoticeQueue notices;
+        Network client(settings, &notices);
         for (int frame = 0; frame < c.frames; ++frame) {
             CountingWatch watch(c.giveUpAt > 0 ? c.giveUpAt : 1000);
             held::Press(client, frame % 2 ? -KeyC : KeyC, &watch);
         }
         EXPECT_EQ(client.State(), NetStopped);
-        EXPECT_EQ(errors.str(), "") << "port " << c.port;
+        EXPECT_TRUE(notices.Take().empty()) << "port " << c.port;
     }
 }
 
