@@ -67,22 +67,15 @@ private:
     bool ready_;
 };
 
-RouterAnswer Refusal(RouterRefusal why) {
-    RouterAnswer answer;
-    answer.outcome = RouterAnswer::Outcome::Refused;
-    answer.refusal = why;
-    return answer;
-}
-
 // What the gateway's error means: its own refusal, or no gateway that speaks NAT-PMP.
 RouterAnswer Failed(int error) {
     switch (error) {
         case NATPMP_ERR_NOTAUTHORIZED:
-            return Refusal(RouterRefusal::NotAuthorised);
+            return RouterAnswer::Refused(RouterRefusal::NotAuthorised);
         case NATPMP_ERR_NETWORKFAILURE:
-            return Refusal(RouterRefusal::NoOuterNetwork);
+            return RouterAnswer::Refused(RouterRefusal::NoOuterNetwork);
         case NATPMP_ERR_OUTOFRESOURCES:
-            return Refusal(RouterRefusal::NoRoom);
+            return RouterAnswer::Refused(RouterRefusal::NoRoom);
         default:
             return {RouterAnswer::Outcome::NoRouter, {}, 0, {}, {}};
     }
@@ -97,7 +90,7 @@ RouterAnswer NatPmpRouter::Open(unsigned short port, std::chrono::seconds lease)
     if (const int error = outerAddress.Ask(::sendpublicaddressrequest, answer); error < 0)
         return Failed(error);
     const sf::IpAddress outer(ntohl(answer.pnu.publicaddress.addr.s_addr));
-    if (outer == sf::IpAddress::Any) return Refusal(RouterRefusal::NoOuterAddress);
+    if (outer == sf::IpAddress::Any) return RouterAnswer::Refused(RouterRefusal::NoOuterAddress);
     if (!IsPublicAddress(outer)) return RouterAnswer{Outcome::PrivateOuter, outer, 0, {}, {}};
     Question forwarding;
     const auto asked = [port, lease](natpmp_t* natpmp) {

@@ -3,6 +3,7 @@
 #include <SFML/Network/IpAddress.hpp>
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "common/Notice.h"
 
@@ -25,6 +26,17 @@ struct RouterAnswer {
     std::chrono::seconds lease{0};
     std::string reason;  // the router's own words, or the number of its answer
     RouterRefusal refusal = RouterRefusal::InItsWords;
+
+    // A router's refusal, for that reason.
+    static RouterAnswer Refused(RouterRefusal why, std::string words = {},
+                                sf::IpAddress outer = sf::IpAddress::None) {
+        RouterAnswer answer;
+        answer.outcome = Outcome::Refused;
+        answer.outer = outer;
+        answer.reason = std::move(words);
+        answer.refusal = why;
+        return answer;
+    }
 };
 
 }  // namespace ostrelvale

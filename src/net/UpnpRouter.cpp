@@ -11,24 +11,11 @@ namespace ostrelvale {
 
 namespace {
 
-// A refusal: the gateway's, in the library's words for it, or by its number when the library
-// has none.
+// The gateway's refusal, in the library's words for it, or by its number when it has none.
 RouterAnswer Refusal(int error, sf::IpAddress outer) {
-    RouterAnswer answer;
-    answer.outcome = RouterAnswer::Outcome::Refused;
-    answer.outer = outer;
     const char* words = strupnperror(error);
-    answer.reason = words ? words : std::to_string(error);
-    answer.refusal = words ? RouterRefusal::InItsWords : RouterRefusal::ErrorNumber;
-    return answer;
-}
-
-// A refusal of ours: what the gateway's answer means.
-RouterAnswer Refusal(RouterRefusal why) {
-    RouterAnswer answer;
-    answer.outcome = RouterAnswer::Outcome::Refused;
-    answer.refusal = why;
-    return answer;
+    return words ? RouterAnswer::Refused(RouterRefusal::InItsWords, words, outer)
+                 : RouterAnswer::Refused(RouterRefusal::ErrorNumber, std::to_string(error), outer);
 }
 
 // The router's words for an address: four dotted numbers, else none.
@@ -64,7 +51,7 @@ std::optional<RouterAnswer> UpnpRouter::Find() {
         return std::nullopt;
     }
     if (found != 0) FreeUPNPUrls(&urls_);
-    if (found == 2) return Refusal(RouterRefusal::NotConnected);
+    if (found == 2) return RouterAnswer::Refused(RouterRefusal::NotConnected);
     return RouterAnswer{Outcome::NoRouter, {}, 0, {}, {}};
 }
 
@@ -76,7 +63,7 @@ RouterAnswer UpnpRouter::Open(unsigned short port, std::chrono::seconds lease) {
     const int asked = UPNP_GetExternalIPAddress(urls_.controlURL, service, outerText);
     const std::optional<sf::IpAddress> outer = DottedAddress(outerText);
     if (asked != UPNPCOMMAND_SUCCESS || !outer || *outer == sf::IpAddress::Any)
-        return Refusal(RouterRefusal::NoOuterAddress);
+        return RouterAnswer::Refused(RouterRefusal::NoOuterAddress);
     if (!IsPublicAddress(*outer)) return RouterAnswer{Outcome::PrivateOuter, *outer, 0, {}, {}};
     const std::string portText = std::to_string(port);
     const std::string leaseText = std::to_string(lease.count());
