@@ -19,8 +19,7 @@ namespace ostrelvale::bench {
 class GameHomeWalk {
 public:
     explicit GameHomeWalk(sf::RenderWindow& window) : window_(window), events_(window) {
-        ResourceStore resources(ResourceFolder::OfThisRun(), std::cerr);
-        images_.Load(resources);
+        images_.Load(resources_);
         CurrentMoveState = 0;
         scene_.emplace(images_, trace_, status_);
         scene_->LoadLevel(window, images_, Home.id);
@@ -38,6 +37,9 @@ public:
 
 private:
     sf::RenderWindow& window_;
+    // The font draws from the store's bytes.
+    NoticeQueue notices_;
+    ResourceStore resources_{ResourceFolder::OfThisRun(), notices_};
     ImageSet images_;
     std::ostringstream trace_;
     StatusLine status_;

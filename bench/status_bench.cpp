@@ -91,7 +91,8 @@ int main() {
         sf::RenderWindow window(sf::VideoMode(ViewWidth, ViewHeight, 32),
                                 "Ostrelvale status bench");
         ImageSet images;
-        ResourceStore resources(ResourceFolder::OfThisRun(), std::cerr);
+        NoticeQueue notices;
+        ResourceStore resources(ResourceFolder::OfThisRun(), notices);
         images.Load(resources);
         std::ostringstream trace;
         StatusLine status;

@@ -55,13 +55,12 @@ Program::Program(const NetSettings& net, const InputSettings& input, const Scree
         Facts facts;
         facts.reason = silence;
         notices_.Put(Notice::NoSound, facts);
-        reporter_.Report();
     }
+    reporter_.Report();
 }
 
 void Program::Run() {
     while (!EndSignals::Caught() && flow_.NextPhase()) {
-        SayRefusals();
         Scene& scene = *flow_.CurrentScene();
         while (!EndSignals::Caught() && flow_.PhaseGoesOn()) {
             screen_.Handle(events_);  // F11 and a new window size, before the Scene reads keys
@@ -74,17 +73,6 @@ void Program::Run() {
             trace_.flush();
             std::cerr.flush();
         }
-    }
-}
-
-void Program::SayRefusals() {
-    // The file's name is enough on a line as wide as the window; standard error has the path.
-    const auto& refusals = resources_.Refusals();
-    for (; refusalsSaid_ < refusals.size(); ++refusalsSaid_) {
-        Facts facts;
-        facts.file = refusals[refusalsSaid_].name;
-        facts.reason = refusals[refusalsSaid_].reason;
-        status_.Say(Notice::CannotLoad, facts);
     }
 }
 

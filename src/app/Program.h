@@ -41,13 +41,13 @@ public:
     void Run();
 
 private:
-    // The refusals of resource files not yet said on the status line.
-    void SayRefusals();
-
-    // Declared in reverse order of destruction: the flow with its Scene, the router, the status
-    // line, the trace, music, images, events, the screen that makes the window, the window.
-    // The resources come first: the music and the fonts read from the bytes they keep.
-    ResourceStore resources_{ResourceFolder::OfThisRun(), std::cerr};
+    // Declared in reverse order of destruction: the flow with its Scene, the router, the
+    // reporter and the status line, the trace, music, images, events, the screen that makes the
+    // window, the window. The resources come first: the music and the fonts read from the bytes
+    // they keep; and before them what the player is told, queued by whoever learns of it and
+    // told by the reporter at the start, once a frame and at every look of a held frame.
+    NoticeQueue notices_;
+    ResourceStore resources_{ResourceFolder::OfThisRun(), notices_};
     sf::RenderWindow window_;
     Screen screen_;
     ScreenEvents events_{window_};
@@ -58,11 +58,7 @@ private:
     TraceOutput traceOutput_{STDOUT_FILENO};
     std::ostream trace_{&traceOutput_};
     StatusLine status_;
-    // What the player is told, queued by whoever learns of it and told by the reporter once a
-    // frame, and at every look of a held frame.
-    NoticeQueue notices_;
     Reporter reporter_{notices_, std::cerr, status_};
-    std::size_t refusalsSaid_ = 0;
     // For the whole run, so that no door waits for the router or searches for it again; at the
     // end of the game it removes what it opened, waiting a bounded time.
     HomeRouter router_;

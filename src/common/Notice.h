@@ -13,6 +13,7 @@ enum class Notice {
     // Problems.
     NoSound,
     CannotLoad,
+    CannotLoadSong,  // the game then plays without music
     NoFullScreen,
     CannotListen,
     CannotAnswer,  // the UDP port that discovery queries come to
@@ -51,7 +52,8 @@ enum class RouterRefusal {
 struct Facts {
     std::string port;     // the game's port, or the router's outer one
     std::string address;  // the partner's, the server's, where to forward the port to
-    std::string file;     // a resource file: a path on standard error, a name on the line
+    std::string file;     // a resource file's name, which the line says
+    std::string path;     // where it is, which standard error says
     std::string reason;   // why, in the system's or a device's words
     std::string where;    // where another computer finds this one
     std::string outer;    // the router's own outer address
@@ -60,8 +62,8 @@ struct Facts {
 
     bool operator==(const Facts& other) const {
         return port == other.port && address == other.address && file == other.file &&
-               reason == other.reason && where == other.where && outer == other.outer &&
-               silence == other.silence && seconds == other.seconds;
+               path == other.path && reason == other.reason && where == other.where &&
+               outer == other.outer && silence == other.silence && seconds == other.seconds;
     }
 };
 

@@ -36,7 +36,9 @@ constexpr std::string_view ForwardByHand =
 constexpr Phrase Phrases[] = {
     {Notice::Stopped, "", ""},
     {Notice::NoSound, "{reason}; {music}", "No sound device: {music}", News},
-    {Notice::CannotLoad, "cannot load {file}: {reason}", "Cannot load {file}: {reason}", News},
+    {Notice::CannotLoad, "cannot load {path}: {reason}", "Cannot load {file}: {reason}", News},
+    {Notice::CannotLoadSong, "cannot load {path}: {reason}; {music}",
+     "Cannot load {file}: {reason}", News},
     {Notice::NoFullScreen,
      "full screen is not available on this display; the game stays in its window",
      "Full screen is not available on this display", News},
@@ -95,6 +97,7 @@ const std::string* FactNamed(std::string_view name, const Facts& facts) {
         {"port", &facts.port},
         {"address", &facts.address},
         {"file", &facts.file},
+        {"path", &facts.path},
         {"reason", &facts.reason},
         {"where", &facts.where},
         {"outer", &facts.outer},
@@ -112,8 +115,8 @@ std::string Phrasebook::ErrorLine(Notice notice, const Facts& facts) {
     // The facts come from outside (a path, a device's words): escaped as a peer's bytes are,
     // they can neither forge a line nor send the terminal a control sequence.
     Facts shown = facts;
-    for (std::string* fact : {&shown.port, &shown.address, &shown.file, &shown.reason, &shown.where,
-                              &shown.outer, &shown.silence, &shown.seconds})
+    for (std::string* fact : {&shown.port, &shown.address, &shown.file, &shown.path, &shown.reason,
+                              &shown.where, &shown.outer, &shown.silence, &shown.seconds})
         *fact = EscapeUnprintable(*fact);
     const Phrase& phrase = PhraseOf(notice);
     if (phrase.errorLine.empty()) return {};

@@ -7,10 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <ostream>
-
-#include "common/Phrasebook.h"
-#include "common/ProgramLine.h"
 
 namespace ostrelvale {
 
@@ -103,16 +99,6 @@ std::string ExamineSong(std::string_view head) {
 }
 
 }  // namespace
-
-void ResourceGuard::Refuse(std::ostream& errors, const std::string& path, std::string_view reason,
-                           std::string_view consequence) {
-    Facts facts;
-    facts.file = path;
-    facts.reason = reason;
-    std::string line = Phrasebook::ErrorLine(Notice::CannotLoad, facts);
-    if (!consequence.empty()) line += "; " + std::string(consequence);
-    ProgramLine::Write(errors, line);
-}
 
 std::size_t ResourceGuard::MaxFileSize(ResourceKind kind) {
     switch (kind) {

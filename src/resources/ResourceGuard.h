@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -50,11 +49,6 @@ public:
     // The reason given when the library did not load a file the guard admitted; the library's
     // own line above it says more.
     static constexpr std::string_view LibraryFailed = "the library could not read it";
-
-    // Writes that line for a file on errors, with "; CONSEQUENCE" when one is given; also when
-    // its library fails on a file the guard admitted.
-    static void Refuse(std::ostream& errors, const std::string& path, std::string_view reason,
-                       std::string_view consequence = {});
 
     // Why the file at path may not be loaded; empty when it may, with its bytes in file (which
     // is emptied otherwise). Anything but a regular file (a folder, a FIFO, a device, nothing)

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "common/Phrasebook.h"
 #include "resources/ResourceFiles.h"
 #include "resources/ResourceGuard.h"
 
@@ -16,14 +15,10 @@ ResourceKind KindOf(std::string_view name) {
     return ResourceKind::Picture;
 }
 
-std::string_view ConsequenceOf(std::string_view name) {
-    return KindOf(name) == ResourceKind::Song ? Phrasebook::WithoutMusic : std::string_view{};
-}
-
 }  // namespace
 
-ResourceStore::ResourceStore(ResourceFolder folder, std::ostream& errors)
-    : folder_(std::move(folder)), errors_(errors) {}
+ResourceStore::ResourceStore(ResourceFolder folder, NoticeQueue& notices)
+    : folder_(std::move(folder)), notices_(notices) {}
 
 ResourceStore::File& ResourceStore::Look(std::string_view name) {
     auto known = files_.find(name);
@@ -57,8 +52,13 @@ void ResourceStore::Refuse(std::string_view name, std::string_view reason) {
 
 void ResourceStore::Say(std::string_view name, File& file) {
     if (file.said) return;
-    ResourceGuard::Refuse(errors_, folder_.PathOf(name), file.refusal, ConsequenceOf(name));
-    refusals_.push_back({std::string(name), file.refusal});
+    // The name is enough on a line as wide as the window; standard error has the path.
+    Facts facts;
+    facts.file = name;
+    facts.path = folder_.PathOf(name);
+    facts.reason = file.refusal;
+    notices_.Put(KindOf(name) == ResourceKind::Song ? Notice::CannotLoadSong : Notice::CannotLoad,
+                 facts);
     file.said = true;
 }
 

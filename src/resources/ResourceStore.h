@@ -1,11 +1,11 @@
 #pragma once
 
 #include <map>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/NoticeQueue.h"
 #include "resources/ResourceFolder.h"
 
 namespace ostrelvale {
@@ -14,12 +14,12 @@ namespace ostrelvale {
 // a file is read from the folder and examined by the guard the first time it is asked for, and
 // its bytes are kept here until their user lets them go. The font and the music read from
 // their bytes as they play, so those stay for the store's life; a picture's go once it is a
-// texture. A refused file, by the guard or later by its library, is said once, in one line on
-// the error stream the store is handed, and is no file from then on; the refusals said are
-// kept, for the window to say too. The store must outlive everything that reads from its bytes.
+// texture. A refused file, by the guard or later by its library, is a notice once, put in the
+// queue the store is handed, and is no file from then on. The store must outlive everything that
+// reads from its bytes.
 class ResourceStore {
 public:
-    ResourceStore(ResourceFolder folder, std::ostream& errors);
+    ResourceStore(ResourceFolder folder, NoticeQueue& notices);
     ResourceStore(const ResourceStore&) = delete;
     ResourceStore& operator=(const ResourceStore&) = delete;
 
@@ -34,14 +34,6 @@ public:
     // the file is released, as a library may still hold them; Bytes gives null from now on.
     void Refuse(std::string_view name, std::string_view reason);
 
-    // A file refused and said so: its name and why.
-    struct Refusal {
-        std::string name;
-        std::string reason;
-    };
-    // Every refusal said so far, oldest first.
-    const std::vector<Refusal>& Refusals() const { return refusals_; }
-
 private:
     struct File {
         std::string bytes;
@@ -54,10 +46,9 @@ private:
     void Say(std::string_view name, File& file);
 
     ResourceFolder folder_;
-    std::ostream& errors_;
+    NoticeQueue& notices_;
     // A map's entries stay in place, so the bytes handed out never move.
     std::map<std::string, File, std::less<>> files_;
-    std::vector<Refusal> refusals_;
 };
 
 }  // namespace ostrelvale

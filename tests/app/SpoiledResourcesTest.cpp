@@ -26,6 +26,7 @@
 #include "scene/ImageSet.h"
 #include "support/SpoiledFiles.h"
 #include "support/TestWindow.h"
+#include "support/ToldLines.h"
 
 namespace {
 
@@ -189,8 +190,8 @@ protected:
 
 TEST_P(SpoiledResource, IsRefusedWithOneLineAndLoadsNothing) {
     const Case& c = GetParam();
-    std::ostringstream errors;
-    ResourceStore resources(ResourceFolder::OfThisRun(), errors);
+    ToldLines errors;  // as standard error says the store's notices
+    ResourceStore resources(ResourceFolder::OfThisRun(), errors.queue);
     if (c.file == FontFile) {
         const sf::Texture background = BlankPicture(8, 8);
         Console console;

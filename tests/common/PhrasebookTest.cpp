@@ -26,8 +26,10 @@ TEST(Phrasebook, EachProblemHasItsLineAndItsText) {
     };
     Facts noSound;
     noSound.reason = "no sound device can be opened (no device)";
+    // Standard error names the file's path, the window its name.
     Facts load;
-    load.file = "ressources/home.png";
+    load.file = "home.png";
+    load.path = "ressources/home.png";
     load.reason = "no such file";
     // The router's refusal is its own words: escaped like any outside text.
     Facts refused = PortFacts("4567", "Action not\nauthorized");
@@ -36,13 +38,17 @@ TEST(Phrasebook, EachProblemHasItsLineAndItsText) {
     // Outside text is escaped on standard error, where it could forge a line.
     Facts forged;
     forged.file = "/tmp/a\x1b]0;t\a\nOstrelvale: forged/home.png";
+    forged.path = forged.file;
     forged.reason = "no such file";
     const Case cases[] = {
         {Notice::NoSound, noSound,
          "no sound device can be opened (no device); the game plays without music",
          "No sound device: the game plays without music"},
         {Notice::CannotLoad, load, "cannot load ressources/home.png: no such file",
-         "Cannot load ressources/home.png: no such file"},
+         "Cannot load home.png: no such file"},
+        {Notice::CannotLoadSong, load,
+         "cannot load ressources/home.png: no such file; the game plays without music",
+         "Cannot load home.png: no such file"},
         {Notice::CannotListen, PortFacts("4567", "Address already in use"),
          "cannot listen on port 4567: Address already in use",
          "Cannot listen on port 4567: Address already in use"},

@@ -13,6 +13,7 @@
 #include "resources/ResourceFiles.h"
 #include "resources/ResourceFolder.h"
 #include "resources/ResourceStore.h"
+#include "support/ToldLines.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ protected:
 
     fs::path Folder() const { return root_ / ResourceFolder::Name; }
     fs::path PathOf(std::string_view name) const { return Folder() / name; }
-    ResourceStore MakeStore() { return ResourceStore(ResourceFolder(root_, ""), errors_); }
+    ResourceStore MakeStore() { return ResourceStore(ResourceFolder(root_, ""), errors_.queue); }
 
     // The one line a refusal of the file writes, from "cannot load" on.
     std::string Line(std::string_view name, const std::string& reason) const {
@@ -56,7 +57,7 @@ protected:
     }
 
     fs::path root_;
-    std::ostringstream errors_;
+    ToldLines errors_;  // as standard error says the store's notices
 };
 
 TEST_F(ResourceStoreTest, ReadsEachFileOnceAndKeepsItsBytesInPlace) {

@@ -9,7 +9,8 @@
 // The game's own files from ./ressources/, kept for the whole test program (tests run in the
 // build directory).
 inline ostrelvale::ResourceStore& GameResources() {
-    static ostrelvale::ResourceStore resources(ostrelvale::ResourceFolder::OfThisRun(), std::cerr);
+    static ostrelvale::NoticeQueue notices;
+    static ostrelvale::ResourceStore resources(ostrelvale::ResourceFolder::OfThisRun(), notices);
     return resources;
 }
 
