@@ -4,15 +4,14 @@ namespace ostrelvale {
 
 GameFlow::GameFlow(sf::RenderWindow& window, const ImageSet& images, std::ostream& trace,
                    StatusLine& status, const NetSettings& net, const InputSettings& input,
-                   HomeRouter* router, NoticeQueue* notices)
+                   NetworkRun* run)
     : window_(window),
       images_(images),
       trace_(trace),
       status_(status),
       net_(net),
       input_(input),
-      router_(router),
-      notices_(notices) {}
+      run_(run) {}
 
 bool GameFlow::NextPhase() {
     if (!level_) {
@@ -35,8 +34,7 @@ bool GameFlow::PhaseGoesOn() const {
 
 void GameFlow::StartScene(const Level& level, bool console) {
     scene_.reset();  // its connection ends before the next Scene begins
-    scene_ = std::make_unique<Scene>(images_, trace_, status_, net_, input_, router_, notices_);
-    net_.listening = -1;  // a socket listening already is the first Scene's, closed with it
+    scene_ = std::make_unique<Scene>(images_, trace_, status_, net_, input_, run_);
     scene_->LoadLevel(window_, images_, level.id);
     if (console) scene_->EnableConsole(images_);
     level_ = &level;

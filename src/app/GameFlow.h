@@ -5,8 +5,8 @@
 #include <ostream>
 
 #include "map/Levels.h"
-#include "net/HomeRouter.h"
 #include "net/NetSettings.h"
+#include "net/NetworkRun.h"
 #include "scene/ImageSet.h"
 #include "scene/InputSettings.h"
 #include "scene/Scene.h"
@@ -22,14 +22,13 @@ namespace ostrelvale {
 // Owns the current Scene; every Scene draws on the window, takes its pictures and its font from
 // the images, writes its trace lines to the trace and its news to the status line, connects with
 // the network settings and reads its walking keys as the input settings say; their connections
-// share the home router and the notices, when given. The window, the images, the trace, the
-// status line, the router and the notices must outlive the flow.
+// share what the run gives them, when given. The window, the images, the trace, the status line
+// and the run's parts must outlive the flow.
 class GameFlow {
 public:
     GameFlow(sf::RenderWindow& window, const ImageSet& images, std::ostream& trace,
              StatusLine& status, const NetSettings& net = NetSettings{},
-             const InputSettings& input = InputSettings{}, HomeRouter* router = nullptr,
-             NoticeQueue* notices = nullptr);
+             const InputSettings& input = InputSettings{}, NetworkRun* run = nullptr);
     GameFlow(const GameFlow&) = delete;
     GameFlow& operator=(const GameFlow&) = delete;
 
@@ -55,8 +54,7 @@ private:
     StatusLine& status_;
     NetSettings net_;
     InputSettings input_;
-    HomeRouter* router_;
-    NoticeQueue* notices_;
+    NetworkRun* run_;
     const Level* level_ = nullptr;  // of the current Scene
     std::unique_ptr<Scene> scene_;
 };

@@ -1,10 +1,7 @@
 #include "app/PairedCopy.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <climits>
@@ -51,16 +48,14 @@ std::string PairedCopy::Unfit(sf::Vector2u screen, unsigned scale) {
            std::to_string(screen.y) + " screen";
 }
 
-void PairedCopy::Start(NetSettings& net, const ScreenSettings& screen, std::ostream& errors,
-                       int errorOutput) {
+std::unique_ptr<Listener> PairedCopy::Start(NetSettings& net, const ScreenSettings& screen,
+                                            std::ostream& errors, int errorOutput) {
     net.listenAddress = sf::IpAddress::LocalHost;
-    net.listening = ListenOnLoopback();
-    if (net.listening >= 0) {
-        sockaddr_in address{};
-        socklen_t size = sizeof address;
-        ::getsockname(net.listening, reinterpret_cast<sockaddr*>(&address), &size);
-        net.port = ntohs(address.sin_port);
-    }
+    auto listener = std::make_unique<Listener>();
+    if (listener->Listen(0, net.listenAddress) == sf::Socket::Done)
+        net.port = listener->getLocalPort();
+    else
+        listener.reset();
     std::vector<std::string> arguments = Arguments(net.port, screen);
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -92,23 +87,7 @@ void PairedCopy::Start(NetSettings& net, const ScreenSettings& screen, std::ostr
     if (failure != 0)
         ProgramLine::Write(errors,
                            std::string("cannot start the second copy: ") + std::strerror(failure));
-}
-
-int PairedCopy::ListenOnLoopback() {
-    // Closed on exec: the second copy is a client, and must not keep this copy's port.
-    const int listening = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listening < 0) return -1;
-    const int yes = 1;
-    ::setsockopt(listening, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listening, Listener::Backlog) != 0) {
-        ::close(listening);
-        return -1;
-    }
-    return listening;
+    return listener;
 }
 
 }  // namespace ostrelvale

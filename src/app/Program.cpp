@@ -37,10 +37,12 @@ private:
 
 }  // namespace
 
-Program::Program(const NetSettings& net, const InputSettings& input, const ScreenSettings& screen)
+Program::Program(const NetSettings& net, const InputSettings& input, const ScreenSettings& screen,
+                 std::unique_ptr<Listener> listener)
     : screen_(window_, screen, std::cerr, notices_),
       router_(net.port),
-      flow_(window_, images_, trace_, status_, net, input, &router_, &notices_) {
+      run_{&router_, &notices_, std::move(listener)},
+      flow_(window_, images_, trace_, status_, net, input, &run_) {
     screen_.Open();
     reporter_.Report();  // said before anything later is, as it happened
     if (input.firstKey) events_.PressFirst(*input.firstKey);

@@ -6,6 +6,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <cstddef>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -17,7 +18,9 @@
 #include "app/TraceOutput.h"
 #include "common/NoticeQueue.h"
 #include "net/HomeRouter.h"
+#include "net/Listener.h"
 #include "net/NetSettings.h"
+#include "net/NetworkRun.h"
 #include "resources/ResourceStore.h"
 #include "scene/ImageSet.h"
 #include "scene/InputSettings.h"
@@ -33,7 +36,9 @@ namespace ostrelvale {
 // status line says as well as standard error.
 class Program {
 public:
-    Program(const NetSettings& net, const InputSettings& input, const ScreenSettings& screen);
+    // A listener, when given, is the first server's wait's (the first copy of --pair's).
+    Program(const NetSettings& net, const InputSettings& input, const ScreenSettings& screen,
+            std::unique_ptr<Listener> listener = nullptr);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -62,6 +67,7 @@ private:
     // For the whole run, so that no door waits for the router or searches for it again; at the
     // end of the game it removes what it opened, waiting a bounded time.
     HomeRouter router_;
+    NetworkRun run_;
     GameFlow flow_;
 };
 

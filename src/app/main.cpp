@@ -2,6 +2,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/DisplayProbe.h"
 #include "app/EndSignals.h"
@@ -29,6 +30,7 @@ int Play(const Options& options, const ostrelvale::ErrorOutput& errors) {
         return 1;
     }
     ostrelvale::NetSettings net = options.Net();
+    std::unique_ptr<ostrelvale::Listener> listener;
     if (options.Pair()) {
         const std::string unfit =
             ostrelvale::PairedCopy::Unfit(probe->ScreenSize(), options.Screen().scale);
@@ -36,11 +38,12 @@ int Play(const Options& options, const ostrelvale::ErrorOutput& errors) {
             ostrelvale::ProgramLine::Write(std::cerr, unfit);
             return 2;
         }
-        ostrelvale::PairedCopy::Start(net, options.Screen(), std::cerr, errors.Original());
+        listener =
+            ostrelvale::PairedCopy::Start(net, options.Screen(), std::cerr, errors.Original());
     }
     // A copy that may open the router's port removes it however it is asked to end.
     if (net.internet) ostrelvale::EndSignals::Catch();
-    ostrelvale::Program program(net, options.Input(), options.Screen());
+    ostrelvale::Program program(net, options.Input(), options.Screen(), std::move(listener));
     probe.reset();  // the window has its own connection now
     program.Run();
     return 0;

@@ -1,6 +1,7 @@
 #include "net/Listener.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -9,11 +10,13 @@
 namespace ostrelvale {
 
 sf::Socket::Status Listener::Listen(unsigned short port, const sf::IpAddress& local) {
-    if (getLocalPort() == port) return sf::Socket::Done;  // already listening there
+    if (port != 0 && getLocalPort() == port) return sf::Socket::Done;  // already listening there
 
     close();
     create();
     const sf::SocketHandle handle = getHandle();
+    // A program this one starts (the second copy of --pair) must not keep the port.
+    ::fcntl(handle, F_SETFD, FD_CLOEXEC);
     const int yes = 1;
     ::setsockopt(handle, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
 

@@ -14,11 +14,10 @@ public:
     // client's connect from being dropped and tried again a second later.
     static constexpr int Backlog = 32;
 
-    // Listens on the local address; a listener already listening on the port goes on. On
-    // failure the listener is closed and Error() says why; nothing is written.
+    // Listens on the local address, on a free port the system picks when port is 0; a listener
+    // already listening on the port goes on. On failure the listener is closed and Error() says
+    // why; nothing is written. The socket is closed in a program this one starts.
     sf::Socket::Status Listen(unsigned short port, const sf::IpAddress& address);
-    // Takes a socket that already listens as its own.
-    void Adopt(sf::SocketHandle listening) { create(listening); }
     // The system's error number of the last listen that failed.
     int Error() const { return error_; }
     // For the connection's own waits.

@@ -8,15 +8,16 @@
 
 namespace ostrelvale {
 
-Lobby::Lobby(const NetSettings& settings) : settings_(settings) {
-    if (settings.listening >= 0) listener_.Adopt(settings.listening);
+Lobby::Lobby(const NetSettings& settings, std::unique_ptr<Listener> listening)
+    : settings_(settings),
+      listener_(listening ? std::move(listening) : std::make_unique<Listener>()) {
     // Every wait is the frame loop's: no socket call may block it.
-    listener_.setBlocking(false);
+    listener_->setBlocking(false);
 }
 
 bool Lobby::Listen() {
-    if (listener_.Listen(settings_.port, settings_.listenAddress) == sf::Socket::Done) return true;
-    listener_.close();
+    if (listener_->Listen(settings_.port, settings_.listenAddress) == sf::Socket::Done) return true;
+    listener_->close();
     return false;
 }
 
@@ -41,11 +42,11 @@ std::optional<Lobby::Partner> Lobby::Poll() {
 void Lobby::Close() {
     candidates_.clear();
     beacon_.Close();
-    listener_.close();
+    listener_->close();
 }
 
 void Lobby::AddHandles(std::vector<pollfd>& entries) const {
-    entries.push_back(pollfd{listener_.Handle(), POLLIN, 0});
+    entries.push_back(pollfd{listener_->Handle(), POLLIN, 0});
     for (const Candidate& candidate : candidates_)
         entries.push_back(pollfd{candidate.socket->Handle(), POLLIN, 0});
     if (beacon_.Handle() >= 0) entries.push_back(pollfd{beacon_.Handle(), POLLIN, 0});
@@ -55,7 +56,7 @@ std::optional<Lobby::Partner> Lobby::TakeArrivals() {
     for (;;) {
         Candidate newcomer{std::make_unique<Connection>(), {}, Clock::now()};
         newcomer.socket->setBlocking(false);
-        if (listener_.accept(*newcomer.socket) != sf::Socket::Done) return std::nullopt;
+        if (listener_->accept(*newcomer.socket) != sf::Socket::Done) return std::nullopt;
         switch (Hear(newcomer)) {
             case Hearing::Partner:
                 return Partner{std::move(newcomer.socket), std::move(newcomer.heard)};

@@ -40,15 +40,15 @@ public:
         std::string heard;
     };
 
-    // A socket listening already (NetSettings::listening) is the first wait's.
-    explicit Lobby(const NetSettings& settings);
+    // A listener listening already, when given, is the first wait's.
+    explicit Lobby(const NetSettings& settings, std::unique_ptr<Listener> listening = nullptr);
     ~Lobby() { Close(); }
     Lobby(const Lobby&) = delete;
     Lobby& operator=(const Lobby&) = delete;
 
     // Listens; false when the port cannot be had, ListenError saying why.
     bool Listen();
-    int ListenError() const { return listener_.Error(); }
+    int ListenError() const { return listener_->Error(); }
     // Where another computer finds the listener: this computer's addresses when it listens on
     // all of them, none when on the loopback address alone.
     std::vector<sf::IpAddress> Addresses() const;
@@ -86,7 +86,7 @@ private:
     void Admit(Candidate newcomer);
 
     const NetSettings settings_;
-    Listener listener_;
+    std::unique_ptr<Listener> listener_;
     std::vector<Candidate> candidates_;
     DiscoveryBeacon beacon_;
 };

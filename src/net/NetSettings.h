@@ -13,10 +13,6 @@ struct NetSettings {
     unsigned short port = NetworkPort;
     // Where S listens: every local address, or only the loopback one for the copies of --pair.
     sf::IpAddress listenAddress = sf::IpAddress::Any;
-    // A socket already listening at listenAddress and port, which the first S serves on: --pair
-    // listens before it starts the second copy, so that no other program takes the port
-    // meanwhile. -1 when there is none.
-    int listening = -1;
     // Whether C, while nothing answers at the server address, looks for a waiting copy on the
     // local networks and joins the first that answers. The command line asks for it with --join
     // when it names no address: a plain copy's C never joins a stranger's game.

@@ -19,15 +19,15 @@ Facts Network::PortFailure(int error) const {
     return facts;
 }
 
-Network::Network(const NetSettings& settings, NoticeQueue* notices, HomeRouter* router)
+Network::Network(const NetSettings& settings, NetworkRun* run)
     : settings_(settings),
-      notices_(notices ? *notices : unheard_),
+      notices_(run && run->notices ? *run->notices : unheard_),
       failures_(notices_),
       state_(NetStopped),
-      lobby_(settings),
+      lobby_(settings, run ? std::move(run->listener) : nullptr),
       finder_(settings),
       link_(settings),
-      router_(settings.internet ? router : nullptr) {}
+      router_(settings.internet && run ? run->router : nullptr) {}
 
 Network::~Network() {
     // Removed beside the frames: the next phase does not wait for the router.

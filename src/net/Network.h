@@ -16,6 +16,7 @@
 #include "net/Lobby.h"
 #include "net/NetSettings.h"
 #include "net/NetStatus.h"
+#include "net/NetworkRun.h"
 
 namespace ostrelvale {
 
@@ -54,10 +55,10 @@ struct Arrivals {
 // again. What the router did is a notice, and the waiting status.
 class Network {
 public:
-    // What goes wrong, and what the router did, is put in the notices, when given; the router,
-    // when given, is asked for the port. Both must outlive the Network.
-    explicit Network(const NetSettings& settings = NetSettings{}, NoticeQueue* notices = nullptr,
-                     HomeRouter* router = nullptr);
+    // What goes wrong, and what the router did, is put in the run's notices; its router is
+    // asked for the port; its listener, when it has one, is taken for the first wait. What the
+    // run shares must outlive the Network.
+    explicit Network(const NetSettings& settings = NetSettings{}, NetworkRun* run = nullptr);
     ~Network();
     Network(const Network&) = delete;
     Network& operator=(const Network&) = delete;

@@ -19,15 +19,14 @@ sf::Vector2f FirstPlace() {
 }  // namespace
 
 Scene::Scene(const ImageSet& images, std::ostream& trace, StatusLine& status,
-             const NetSettings& net, const InputSettings& input, HomeRouter* router,
-             NoticeQueue* notices)
+             const NetSettings& net, const InputSettings& input, NetworkRun* run)
     : hero_(images[Picture::HeroSheet], HeroSheetGeometry.Frames(), HeroSheetGeometry.rows,
             FirstPlace()),
       companion_(images[Picture::CompanionSheet], CompanionSheetGeometry.Frames(),
                  CompanionSheetGeometry.rows, FirstPlace()),
       map_(std::make_unique<TileMap>()),
       input_(input),
-      network_(net, notices, router),
+      network_(net, run),
       trace_(trace),
       status_(status) {}
 

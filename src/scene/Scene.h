@@ -29,11 +29,10 @@ class ImageSet;
 // at that step for the frame loop to keep the window alive, and goes on from it.
 class Scene {
 public:
-    // What the connection must tell goes to the notices, when given; the home router, when
-    // given, is asked by the connection. Both must outlive the Scene.
+    // The connection shares what the run gives it (NetworkRun), which must outlive the Scene.
     Scene(const ImageSet& images, std::ostream& trace, StatusLine& status,
           const NetSettings& net = NetSettings{}, const InputSettings& input = InputSettings{},
-          HomeRouter* router = nullptr, NoticeQueue* notices = nullptr);
+          NetworkRun* run = nullptr);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

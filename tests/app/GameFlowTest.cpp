@@ -163,7 +163,9 @@ TEST_F(GameFlowTest, ADoorNeverWaitsForTheHomeRouter) {
     NetSettings net;
     net.port = FreePort();
     net.internet = true;
-    GameFlow flow(window_, GameImages(), trace_, status_, net, InputSettings{}, &router);
+    NetworkRun run;
+    run.router = &router;
+    GameFlow flow(window_, GameImages(), trace_, status_, net, InputSettings{}, &run);
     ClosingEvents events(window_);
     ASSERT_TRUE(flow.NextPhase());
     Scene& start = *flow.CurrentScene();

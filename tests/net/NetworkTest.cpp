@@ -739,7 +739,9 @@ TEST(NetworkFailures, BusyPortIsSaidOnceAndServedOnceFree) {
     ASSERT_EQ(holder->listen(settings.port), sf::Socket::Done);
     NoticeQueue notices;
     std::vector<std::string> lines;
-    Network server(settings, &notices);
+    NetworkRun run;
+    run.notices = &notices;
+    Network server(settings, &run);
     for (int frame = 0; frame < 30; ++frame) held::Press(server, frame < 20 ? KeyS : -KeyS);
     EXPECT_EQ(server.State(), NetStopped);
     const std::string line =
@@ -776,7 +778,9 @@ TEST(NetworkFailures, FailedConnectSaysNothing) {
         settings.port = c.port;
         settings.connectLimit = 100ms;
         NoticeQueue notices;
-        Network client(settings, &notices);
+        NetworkRun run;
+    run.notices = &notices;
+        Network client(settings, &run);
         for (int frame = 0; frame < c.frames; ++frame) {
             CountingWatch watch(c.giveUpAt > 0 ? c.giveUpAt : 1000);
             held::Press(client, frame % 2 ? -KeyC : KeyC, &watch);
