@@ -243,10 +243,8 @@ TEST_F(SceneWaitTest, AHeldFrameReturnsAtOnceAndGoesOnFromItsStep) {
     sf::TcpSocket peer;
     ASSERT_EQ(peer.connect(sf::IpAddress::LocalHost, net_.port), sf::Socket::Done);
     ASSERT_EQ(peer.send("8:8:51", 6), sf::Socket::Done);
-    for (int look = 0; look < 100 && scene->Holds(); ++look) {
-        scene->Net().Sleep(Network::LookPeriod);
-        scene->Update(TestWindow(), events_);
-    }
+    HeldFrame::Window plain;
+    HeldFrame::Run(*scene, TestWindow(), events_, plain);
     ASSERT_FALSE(scene->Holds());
     EXPECT_EQ(scene->Net().State(), NetServer);
     EXPECT_EQ(trace_.str(), "51\n") << "the frame that connected exchanged";
