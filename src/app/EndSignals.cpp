@@ -16,7 +16,7 @@ extern "C" void Note(int signal) {
 }  // namespace
 
 void EndSignals::Catch() {
-    for (const int signal : {SIGTERM, SIGINT}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         struct sigaction action {};
         action.sa_handler = Note;
         sigemptyset(&action.sa_mask);

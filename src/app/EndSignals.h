@@ -2,9 +2,9 @@
 
 namespace ostrelvale {
 
-// SIGTERM and SIGINT, caught so that the game ends as if its window were closed (what it opened
-// on the home router is removed on the way out), then dies of the signal all the same, as its
-// caller expects.
+// SIGTERM, SIGINT, SIGHUP (a closed terminal) and SIGQUIT, caught so that the game ends as if
+// its window were closed (what it opened on the home router is removed on the way out), then
+// dies of the signal all the same, as its caller expects.
 class EndSignals {
 public:
     // From now on the two signals only ask the game to end.

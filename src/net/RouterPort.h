@@ -22,7 +22,7 @@ public:
     // The forwarding asked for: a copy killed outright leaves it open no longer. It is renewed
     // at half the lease the router gave, and a renewal it turns down is tried again after the
     // shortest renewal time (or half the lease asked for, when that is shorter).
-    static constexpr std::chrono::seconds Lease{3600};
+    static constexpr std::chrono::seconds Lease{600};
     static constexpr std::chrono::seconds ShortestRenewal{30};
     // How long the end of the game waits for the router to remove the forwarding.
     static constexpr std::chrono::seconds CloseLimit{3};

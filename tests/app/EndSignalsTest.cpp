@@ -15,10 +15,11 @@ protected:
     EndSignalsTest() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-// SIGTERM and SIGINT only ask the game to end; once it has, it dies of the signal all the same,
-// so the shell that started it sees 143 or 130, as from a copy that caught nothing.
+// SIGTERM, SIGINT, SIGHUP and SIGQUIT only ask the game to end; once it has, it dies of the
+// signal all the same, so the shell that started it sees 143, 130, 129 or 131, as from a copy
+// that caught nothing.
 TEST_F(EndSignalsTest, ACaughtSignalAsksForTheEndAndIsDiedOfOnceItCame) {
-    for (const int signal : {SIGTERM, SIGINT}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         SCOPED_TRACE(signal);
         EXPECT_EXIT(
             {

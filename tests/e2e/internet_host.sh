@@ -2,10 +2,11 @@
 # A copy at home waits with --serve --internet and asks the home router, Debian's miniupnpd,
 # to forward port 4567 to it: over UPnP, or with MODE natpmp over NAT-PMP alone. It says once
 # that the router opened the port at its outer address, and a copy outside joins it there and
-# plays with it through the router. The router forwards the port, for an hour at most, while
+# plays with it through the router. The router forwards the port, for 10 minutes at most, while
 # they play, and no longer once the home copy ends the connection with A. Over UPnP, rounds
 # with a copy each show it gone as well once A gives up the wait, once the partner leaves, once
-# the window is closed, and once the copy is ended by SIGTERM or SIGINT, of which it then dies.
+# the window is closed, and once the copy is ended by SIGTERM, SIGINT, SIGHUP or SIGQUIT, of
+# which it then dies; a copy killed outright leaves it for 10 minutes at most.
 #
 # Usage: internet_host.sh [upnp|natpmp]
 . "$(dirname "$0")/lib.sh"
@@ -42,7 +43,7 @@ opened h1
 joined_from_outside h1
 router_forwards 4567 || fail "the forwarding went while they played"
 lease=$(router_lease 4567)
-[ -n "$lease" ] && [ "$lease" -gt 0 ] && [ "$lease" -le 3600 ] ||
+[ -n "$lease" ] && [ "$lease" -gt 0 ] && [ "$lease" -le 600 ] ||
     fail "the router forwards port 4567 for '$lease' s"
 echo "the router forwards port 4567 for $lease s"
 tap "$display_h" a
@@ -70,7 +71,7 @@ close_window "$display_h" "$window_h4" "$GAME_PID_h4"
 forwarding_gone || fail "the forwarding outlived the closed window"
 
 # A signal ends the copy, which removes the forwarding first and then dies of the signal.
-for signal in TERM INT; do
+for signal in TERM INT HUP QUIT; do
     opened "h$signal"
     pid=GAME_PID_h$signal
     kill -s "$signal" "${!pid}"
@@ -81,4 +82,12 @@ for signal in TERM INT; do
         fail "on SIG$signal the copy ended with status $status: $(cat "$WORK/h$signal.err")"
     forwarding_gone || fail "the forwarding outlived SIG$signal"
 done
+
+# Killed outright, the copy can remove nothing: the lease it asked for ends it soon enough.
+opened hKILL
+kill -s KILL "$GAME_PID_hKILL"
+wait_for 10 "the copy to die of SIGKILL" gone "$GAME_PID_hKILL"
+lease=$(router_lease 4567)
+[ -n "$lease" ] && [ "$lease" -gt 0 ] && [ "$lease" -le 600 ] ||
+    fail "after SIGKILL the router forwards port 4567 for '$lease' s"
 echo PASS

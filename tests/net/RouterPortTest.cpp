@@ -68,7 +68,7 @@ TEST(RouterPort, AsksEachWayInTurnUntilOneOpensThePortOrSaysWhyNot) {
         EXPECT_EQ(answer.outcome, c.outcome);
         EXPECT_EQ(answer.reason, c.reason);
         EXPECT_EQ(upnpLog->opens, 1);
-        EXPECT_EQ(upnpLog->lease, 3600) << "an hour at most";
+        EXPECT_EQ(upnpLog->lease, 600) << "ten minutes at most";
         EXPECT_EQ(natPmpLog->opens, c.natPmpAsked);
         EXPECT_EQ(port.Poll(), std::nullopt) << "an answer is handed out once";
     }
