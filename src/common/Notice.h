@@ -28,6 +28,7 @@ enum class Notice {
     AwaitingPeer,
     PeerLeft,
     PeerSilent,  // let go for its silence
+    NotOurGame,  // let go for sending what no copy of this game writes
     FullPace,    // two copies of ours play at their own pace
     // The home router of a waiting server: it opened the port, or it did not.
     OpenOutside,

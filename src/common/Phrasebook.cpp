@@ -59,6 +59,8 @@ constexpr Phrase Phrases[] = {
     {Notice::PeerLeft, "", "The other player left"},
     {Notice::PeerSilent, "",
      "The other player sent nothing for {silence} s; the connection is closed"},
+    {Notice::NotOurGame, "the other side does not speak this game; the connection is closed",
+     "The other side does not speak this game; the connection is closed"},
     {Notice::FullPace, "", "Playing at full pace with {address}"},
     {Notice::OpenOutside,
      "waiting for the other player at {address} port {port} (opened on your router)",

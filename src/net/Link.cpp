@@ -81,6 +81,12 @@ Link::Heard Link::PollRecords() {
         }
         stream_.Push(std::string_view(buffer, count));
         heard_ = Clock::now();
+        if (stream_.Broken()) {
+            // Nothing it sends can be read from now on: no use waiting for its silence.
+            Close();
+            heard.what = Heard::What::Broken;
+            break;
+        }
     }
     if (heard.what == Heard::What::Reply && Clock::now() - heard_ >= settings_.silenceLimit) {
         Close();

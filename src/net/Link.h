@@ -36,6 +36,7 @@ public:
             Reply,    // the reply came, or at the link's own pace the records that did
             Left,     // the partner closed
             Silent,   // the partner sent nothing for the silence limit, and was let go
+            Broken,   // at its own pace, bytes no copy of ours writes came, and it was let go
         };
         What what = What::Waiting;
         std::string reply;                     // in lockstep: what one receive delivered

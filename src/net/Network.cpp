@@ -230,6 +230,10 @@ Arrivals Network::PollRecords() {
     } else if (heard.what == Link::Heard::What::Silent) {
         TellSince(NetStatus::What::PeerSilent, connected_.address, heard.since);
         reply.emplace();
+    } else if (heard.what == Link::Heard::What::Broken) {
+        Tell(NetStatus::What::NotOurGame, connected_.address);
+        notices_.Put(Notice::NotOurGame);
+        reply.emplace();
     }
     return Arrivals{false, std::move(reply), std::move(heard.records)};
 }
@@ -248,10 +252,9 @@ Arrivals Network::PollReply() {
             TellSince(NetStatus::What::PeerSilent, connected_.address, status_.since);
             break;
         case What::Left:
-            // Once silent, the peer was closed by us: that stays the news.
-            if (status_.what != NetStatus::What::PeerSilent &&
-                status_.what != NetStatus::What::PeerLeft)
-                Tell(NetStatus::What::PeerLeft, connected_.address);
+        case What::Broken:  // a lockstep reply is read whatever it holds: never broken
+            // Once let go, the peer was closed by us: that stays the news.
+            if (!Ends(status_.what)) Tell(NetStatus::What::PeerLeft, connected_.address);
             break;
         case What::Reply:
             if (status_.what == NetStatus::What::AwaitingPeer) status_ = connected_;
@@ -290,9 +293,7 @@ NetStatus::What Network::Unanswered() const {
 void Network::Tell(NetStatus::What what, sf::IpAddress address, int error) {
     status_ = NetStatus{what, settings_.port, address, error, Clock::now()};
     // The forwarding lasts while the server waits and while its partner plays.
-    if (what == NetStatus::What::Stopped || what == NetStatus::What::PeerLeft ||
-        what == NetStatus::What::PeerSilent)
-        if (router_) router_->LetGo();
+    if ((what == NetStatus::What::Stopped || Ends(what)) && router_) router_->LetGo();
     if (what == NetStatus::What::Connected || what == NetStatus::What::FoundGame)
         connected_ = status_;
 }

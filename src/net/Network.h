@@ -66,12 +66,9 @@ public:
     // The frame's key, between waits: may start one.
     void HandleKey(std::int32_t keyInput);
     bool IsConnected() const { return state_ == NetClient || state_ == NetServer; }
-    // Whether, connected, it knows the partner has gone: it left or stayed silent past the
-    // limit. The state stays connected until A, with nobody there.
-    bool PartnerGone() const {
-        return IsConnected() && (status_.what == NetStatus::What::PeerLeft ||
-                                 status_.what == NetStatus::What::PeerSilent);
-    }
+    // Whether, connected, it knows the partner has gone: it left, spoke no game of ours, or
+    // stayed silent past the limit. The state stays connected until A, with nobody there.
+    bool PartnerGone() const { return IsConnected() && Ends(status_.what); }
     // Sends the message as it stands, marked in the connection's first second, and starts the
     // wait for the peer's reply (up to 128 bytes, as one receive delivers them), which a poll
     // hands out. Once the peer has gone or stayed silent past the limit, which closes the
@@ -129,6 +126,11 @@ private:
     void HearRouter();
     // The facts of a port that cannot be had, for the system's error number.
     Facts PortFailure(int error) const;
+    // Whether the news is the partner's end: it left, stayed silent or spoke no game of ours.
+    static bool Ends(NetStatus::What what) {
+        return what == NetStatus::What::PeerLeft || what == NetStatus::What::PeerSilent ||
+               what == NetStatus::What::NotOurGame;
+    }
     // What a client says while nobody answers at its address.
     NetStatus::What Unanswered() const;
     void Tell(NetStatus::What what, sf::IpAddress address = sf::IpAddress::None, int error = 0);

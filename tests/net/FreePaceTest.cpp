@@ -232,6 +232,54 @@ TEST(FreePace, APartnerIsSilentFromItsLastBytes) {
     close(socket);
 }
 
+// At its own pace, a partner whose bytes can no longer be records of ours (a place past the
+// limits, a number that never ends) is let go at once, said once; in lockstep the same bytes are
+// read as they always were.
+TEST(FreePace, ABrokenStreamEndsTheConnectionAtOwnPace) {
+    const std::string endless(300, '9');
+    for (const std::string& broken : {std::string("1e+39:0:11"), endless}) {
+        SCOPED_TRACE(broken.substr(0, 12));
+        NetSettings net;
+        net.port = FreePort();
+        NoticeQueue notices;
+        NetworkRun run;
+        run.notices = &notices;
+        Network copy(net, &run);
+        auto peer = std::async(std::launch::async, [&net, &broken] {
+            int socket = -1;
+            for (int attempt = 0; attempt < 500 && socket < 0; ++attempt) {
+                socket = loopback::Connect(net.port);
+                if (socket < 0) std::this_thread::sleep_for(10ms);
+            }
+            loopback::NoDelay(socket);
+            for (int frame = 0; frame < 10; ++frame) {
+                const std::string record =
+                    std::to_string(frame) + ":0:11" + std::string(PositionMessage::FreeMark);
+                send(socket, record.data(), record.size(), MSG_NOSIGNAL);
+                std::this_thread::sleep_for(30ms);
+            }
+            send(socket, broken.data(), broken.size(), MSG_NOSIGNAL);
+            return socket;
+        });
+        held::Press(copy, KeyS);
+        ASSERT_TRUE(copy.IsConnected());
+        const int socket = peer.get();
+        const auto sent = Clock::now();
+        for (int frame = 0; frame < 300 && !copy.PartnerGone(); ++frame) {
+            copy.Exchange(std::to_string(frame) + ":0:53");
+            held::Finish(copy);
+            if (!copy.PartnerGone()) std::this_thread::sleep_for(33ms);
+        }
+        EXPECT_TRUE(copy.PartnerGone());
+        EXPECT_LT(Clock::now() - sent, 1s) << "let go only for its silence";
+        EXPECT_EQ(copy.Status().what, NetStatus::What::NotOurGame);
+        const std::vector<NoticeQueue::Entry> told = notices.Take();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].notice, Notice::NotOurGame);
+        close(socket);
+    }
+}
+
 // Passes the bytes of one connection on, both ways, cut and merged at random: pieces of one to
 // a dozen bytes, sent after up to a few milliseconds.
 class CuttingRelay {
