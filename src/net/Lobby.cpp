@@ -33,7 +33,9 @@ bool Lobby::OpenBeacon() {
 
 std::optional<Lobby::Partner> Lobby::Poll() {
     // Those that came before are heard before any newcomer can take a place of theirs.
-    std::optional<Partner> partner = HearCandidates();
+    std::optional<Partner> partner = HearAll(candidates_);
+    if (!partner) partner = HearAll(hearing_);
+    if (!partner) EndHearings();
     if (!partner) partner = TakeArrivals();
     if (!partner) beacon_.Answer();
     return partner;
@@ -41,14 +43,16 @@ std::optional<Lobby::Partner> Lobby::Poll() {
 
 void Lobby::Close() {
     candidates_.clear();
+    hearing_.clear();
     beacon_.Close();
     listener_->close();
 }
 
 void Lobby::AddHandles(std::vector<pollfd>& entries) const {
     entries.push_back(pollfd{listener_->Handle(), POLLIN, 0});
-    for (const Candidate& candidate : candidates_)
-        entries.push_back(pollfd{candidate.socket->Handle(), POLLIN, 0});
+    for (const std::vector<Candidate>* clients : {&candidates_, &hearing_})
+        for (const Candidate& candidate : *clients)
+            entries.push_back(pollfd{candidate.socket->Handle(), POLLIN, 0});
     if (beacon_.Handle() >= 0) entries.push_back(pollfd{beacon_.Handle(), POLLIN, 0});
 }
 
@@ -69,19 +73,19 @@ std::optional<Lobby::Partner> Lobby::TakeArrivals() {
     }
 }
 
-std::optional<Lobby::Partner> Lobby::HearCandidates() {
-    for (auto candidate = candidates_.begin(); candidate != candidates_.end();) {
+std::optional<Lobby::Partner> Lobby::HearAll(std::vector<Candidate>& clients) {
+    for (auto candidate = clients.begin(); candidate != clients.end();) {
         switch (Hear(*candidate)) {
             case Hearing::Partner: {
                 Partner partner{std::move(candidate->socket), std::move(candidate->heard)};
-                candidates_.erase(candidate);
+                clients.erase(candidate);
                 return partner;
             }
             case Hearing::Maybe:
                 ++candidate;
                 break;
             case Hearing::NoPartner:
-                candidate = candidates_.erase(candidate);
+                candidate = clients.erase(candidate);
                 break;
         }
     }
@@ -106,23 +110,42 @@ Lobby::Hearing Lobby::Hear(Candidate& candidate) {
 }
 
 void Lobby::Admit(Candidate newcomer) {
+    if (Place(newcomer)) return;
+    if (hearing_.size() < CandidateLimit) hearing_.push_back(std::move(newcomer));
+    // else the newcomer is closed
+}
+
+bool Lobby::Place(Candidate& newcomer) {
     if (candidates_.size() < CandidateLimit) {
         candidates_.push_back(std::move(newcomer));
-        return;
+        return true;
     }
     // The candidates are in the order they came: the first found has waited longest.
-    const auto pastGrace = [&newcomer](bool silent) {
-        return [&newcomer, silent](const Candidate& candidate) {
-            return newcomer.admitted - candidate.admitted >= CandidateGrace &&
-                   candidate.heard.empty() == silent;
+    const Clock::time_point now = Clock::now();
+    const auto pastGrace = [now](bool silent) {
+        return [now, silent](const Candidate& candidate) {
+            return now - candidate.admitted >= CandidateGrace && candidate.heard.empty() == silent;
         };
     };
     auto place = std::find_if(candidates_.begin(), candidates_.end(), pastGrace(true));
     if (place == candidates_.end() && !newcomer.heard.empty())
         place = std::find_if(candidates_.begin(), candidates_.end(), pastGrace(false));
-    if (place == candidates_.end()) return;  // the newcomer is closed
+    if (place == candidates_.end()) return false;
     candidates_.erase(place);
     candidates_.push_back(std::move(newcomer));
+    return true;
+}
+
+void Lobby::EndHearings() {
+    const Clock::time_point now = Clock::now();
+    for (auto newcomer = hearing_.begin(); newcomer != hearing_.end();) {
+        if (now - newcomer->admitted < HearingTime) {
+            ++newcomer;
+            continue;
+        }
+        Place(*newcomer);  // or it is closed
+        newcomer = hearing_.erase(newcomer);
+    }
 }
 
 }  // namespace ostrelvale

@@ -32,6 +32,10 @@ public:
     // it is closed at once.
     static constexpr std::size_t CandidateLimit = 8;
     static constexpr std::chrono::seconds CandidateGrace{1};
+    // A newcomer with no place is heard this long before it is closed, up to as many at once as
+    // places: a real client sends its record within its first moments, so strays that hold every
+    // place never keep it out.
+    static constexpr std::chrono::milliseconds HearingTime{200};
 
     // The partner, once one has sent a record: its connection, and what it sent so far, which
     // the first receive of the link delivers.
@@ -79,15 +83,22 @@ private:
     // Accepts the clients that have come, reading what each has sent before it is admitted or
     // closed.
     std::optional<Partner> TakeArrivals();
-    // Reads what the candidates have sent, closing those that are no partner.
-    std::optional<Partner> HearCandidates();
+    // Reads what the clients of the list have sent, closing those that are no partner.
+    static std::optional<Partner> HearAll(std::vector<Candidate>& clients);
     static Hearing Hear(Candidate& candidate);
-    // Holds a newcomer that may yet be the partner, or closes it when there is no room.
+    // Holds a newcomer that may yet be the partner: in a place, or else for its hearing, or
+    // closes it.
     void Admit(Candidate newcomer);
+    // Gives the newcomer a place, taking one from a client that has had its grace when none is
+    // free; false when there is none to take.
+    bool Place(Candidate& newcomer);
+    // The newcomers whose hearing is over get a place, or are closed.
+    void EndHearings();
 
     const NetSettings settings_;
     std::unique_ptr<Listener> listener_;
     std::vector<Candidate> candidates_;
+    std::vector<Candidate> hearing_;  // newcomers without a place, heard for HearingTime
     DiscoveryBeacon beacon_;
 };
 

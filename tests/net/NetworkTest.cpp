@@ -557,6 +557,27 @@ TEST_F(NetworkTest, ANewcomerTakesThePlaceOfTheClientLongestPastItsGrace) {
     EXPECT_EQ(fromServer, "5:6:13");
 }
 
+// Eight strays that each sent a byte, as a record's start, and stay hold every place within
+// their grace; a real client that comes right after them, silent for its first moments as every
+// real client is, is heard all the same and becomes the partner on its first try.
+TEST_F(NetworkTest, StraysThatBeganARecordNeverKeepARealClientOut) {
+    Network server(net_);
+    auto served = Serve(server, "5:6:13");
+    std::vector<std::unique_ptr<sf::TcpSocket>> strays;
+    for (std::size_t i = 0; i < Lobby::CandidateLimit; ++i) {
+        strays.push_back(std::make_unique<sf::TcpSocket>());
+        ASSERT_EQ(ConnectRaw(*strays.back(), net_.port), sf::Socket::Done);
+        ASSERT_EQ(strays.back()->send("1", 1), sf::Socket::Done);
+    }
+    sf::TcpSocket real;
+    ASSERT_EQ(ConnectRaw(real, net_.port), sf::Socket::Done);
+    std::this_thread::sleep_for(30ms);  // a real client's first moments
+    ASSERT_EQ(real.send("3:4:51", 6), sf::Socket::Done);
+    EXPECT_EQ(served.get(), "3:4:51");
+    ASSERT_EQ(server.State(), NetServer);
+    EXPECT_EQ(ReceiveFrom(real), "5:6:13") << "the real client was closed";
+}
+
 // A client that has begun its record keeps its place, its grace over, against any number of
 // silent newcomers; they are closed at once, and its record, once whole, makes it the partner.
 TEST_F(NetworkTest, AClientThatBeganARecordKeepsItsPlaceAgainstSilentOnes) {
@@ -779,7 +800,7 @@ TEST(NetworkFailures, FailedConnectSaysNothing) {
         settings.connectLimit = 100ms;
         NoticeQueue notices;
         NetworkRun run;
-    run.notices = &notices;
+        run.notices = &notices;
         Network client(settings, &run);
         for (int frame = 0; frame < c.frames; ++frame) {
             CountingWatch watch(c.giveUpAt > 0 ? c.giveUpAt : 1000);
