@@ -69,9 +69,7 @@ std::vector<sf::IpAddress> LocalAddresses() {
     return addresses;
 }
 
-sf::IpAddress RouteAddress() {
-    // The system picks the source address for the default gateway when a datagram socket is
-    // pointed at it; nothing is sent.
+sf::IpAddress DefaultGateway() {
     std::ifstream routes("/proc/net/route");
     std::string line;
     std::getline(routes, line);  // the heading
@@ -79,21 +77,31 @@ sf::IpAddress RouteAddress() {
         std::istringstream fields(line);
         std::string device;
         unsigned long destination = 1, gateway = 0;
-        if (!(fields >> device >> std::hex >> destination >> gateway) || destination != 0 ||
-            gateway == 0)
-            continue;
+        if ((fields >> device >> std::hex >> destination >> gateway) && destination == 0 &&
+            gateway != 0)
+            // As the kernel wrote it: in network byte order.
+            return sf::IpAddress(ntohl(static_cast<std::uint32_t>(gateway)));
+    }
+    return sf::IpAddress::None;
+}
+
+sf::IpAddress RouteAddress() {
+    // The system picks the source address for the default gateway when a datagram socket is
+    // pointed at it; nothing is sent.
+    const sf::IpAddress gateway = DefaultGateway();
+    if (gateway != sf::IpAddress::None) {
         const int probe = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        if (probe < 0) break;
         sockaddr_in router{};
         router.sin_family = AF_INET;
         router.sin_port = htons(9);
-        router.sin_addr.s_addr = static_cast<in_addr_t>(gateway);  // as the kernel wrote it
+        router.sin_addr.s_addr = htonl(gateway.toInteger());
         sockaddr_in own{};
         socklen_t size = sizeof own;
         const bool found =
+            probe >= 0 &&
             ::connect(probe, reinterpret_cast<const sockaddr*>(&router), sizeof router) == 0 &&
             ::getsockname(probe, reinterpret_cast<sockaddr*>(&own), &size) == 0;
-        ::close(probe);
+        if (probe >= 0) ::close(probe);
         if (found) return sf::IpAddress(ntohl(own.sin_addr.s_addr));
     }
     const std::vector<sf::IpAddress> addresses = LocalAddresses();

@@ -27,6 +27,9 @@ std::vector<std::uint32_t> OwnAddresses();
 // computer has none, or when the system cannot say.
 std::vector<sf::IpAddress> LocalAddresses();
 
+// The gateway of this computer's default route, its home router; None when it has none.
+sf::IpAddress DefaultGateway();
+
 // This computer's address on the network of its default route, where its router is; else its
 // first address another computer could connect to; else the loopback address.
 sf::IpAddress RouteAddress();

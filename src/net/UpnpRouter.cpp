@@ -4,6 +4,8 @@
 #include <miniupnpc/upnpcommands.h>
 #include <miniupnpc/upnperrors.h>
 
+#include <cstdlib>
+
 #include "common/BuildSettings.h"
 #include "net/LocalNetworks.h"
 
@@ -18,6 +20,24 @@ RouterAnswer Refusal(int error, sf::IpAddress outer) {
                  : RouterAnswer::Refused(RouterRefusal::ErrorNumber, std::to_string(error), outer);
 }
 
+// The devices of the list whose description is on the host; the others are freed.
+UPNPDev* OnlyAt(UPNPDev* devices, const sf::IpAddress& host) {
+    UPNPDev* kept = nullptr;
+    UPNPDev** last = &kept;
+    while (devices) {
+        UPNPDev* const next = devices->pNext;
+        if (UpnpRouter::AtHost(devices->descURL ? devices->descURL : "", host)) {
+            *last = devices;
+            last = &devices->pNext;
+        } else {
+            std::free(devices);  // one block with its texts, as the library allocates it
+        }
+        devices = next;
+    }
+    *last = nullptr;
+    return kept;
+}
+
 // The router's words for an address: four dotted numbers, else none.
 std::optional<sf::IpAddress> DottedAddress(const char* text) {
     in_addr address{};
@@ -26,6 +46,18 @@ std::optional<sf::IpAddress> DottedAddress(const char* text) {
 }
 
 }  // namespace
+
+bool UpnpRouter::AtHost(std::string_view url, const sf::IpAddress& host) {
+    constexpr std::string_view Scheme = "http://";
+    if (url.substr(0, Scheme.size()) != Scheme) return false;
+    url.remove_prefix(Scheme.size());
+    const std::string_view authority = url.substr(0, url.find('/'));
+    const std::string_view name = authority.substr(0, authority.find(':'));
+    if (name != host.toString()) return false;
+    const std::string_view port = authority.substr(name.size());
+    return port.empty() || (port.size() > 1 && port.size() <= 6 &&
+                            port.find_first_not_of("0123456789", 1) == std::string_view::npos);
+}
 
 UpnpRouter::~UpnpRouter() {
     if (found_) FreeUPNPUrls(&urls_);
@@ -40,12 +72,19 @@ std::optional<RouterAnswer> UpnpRouter::Find() {
                            "urn:schemas-upnp-org:device:InternetGatewayDevice:2",
                            "urn:schemas-upnp-org:service:WANIPConnection:1",
                            "urn:schemas-upnp-org:service:WANIPConnection:2", nullptr};
+    const sf::IpAddress gateway = DefaultGateway();
+    if (gateway == sf::IpAddress::None) return RouterAnswer{Outcome::NoRouter, {}, 0, {}, {}};
     int error = 0;
     UPNPDev* devices = upnpDiscoverDevices(kinds, static_cast<int>(SearchTime.count()), nullptr,
                                            nullptr, UPNP_LOCAL_PORT_ANY, 0, 2, &error, 1);
+    devices = OnlyAt(devices, gateway);
     if (!devices) return RouterAnswer{Outcome::NoRouter, {}, 0, {}, {}};
-    const int found = UPNP_GetValidIGD(devices, &urls_, &data_, ownAddress_, sizeof ownAddress_);
+    int found = UPNP_GetValidIGD(devices, &urls_, &data_, ownAddress_, sizeof ownAddress_);
     freeUPNPDevlist(devices);
+    if (found != 0 && !AtHost(urls_.controlURL ? urls_.controlURL : "", gateway)) {
+        FreeUPNPUrls(&urls_);
+        found = 0;  // a description that sends the calls elsewhere is no router's
+    }
     if (found == 1) {
         found_ = true;
         return std::nullopt;

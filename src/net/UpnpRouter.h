@@ -2,16 +2,21 @@
 
 #include <miniupnpc/miniupnpc.h>
 
+#include <SFML/Network/IpAddress.hpp>
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "net/RouterProtocol.h"
 
 namespace ostrelvale {
 
 // Asks an Internet Gateway Device by UPnP, through libminiupnpc: finds it on the local network
-// once, then adds, renews and deletes the game's forwarding on it.
+// once, then adds, renews and deletes the game's forwarding on it. Only the gateway of this
+// computer's default route is the router: an answer to the search that names any other host, a
+// stranger on the network or this computer's own loopback, is passed over before anything is
+// fetched from it, and so is a description whose control address is elsewhere.
 class UpnpRouter : public RouterProtocol {
 public:
     // How long the search waits for a gateway to answer.
@@ -24,6 +29,9 @@ public:
 
     RouterAnswer Open(unsigned short port, std::chrono::seconds lease) override;
     void Remove() override;
+
+    // Whether the address is a plain http address on that host: "http://HOST[:PORT][/...]".
+    static bool AtHost(std::string_view url, const sf::IpAddress& host);
 
 private:
     // Looks for the gateway; None when it found one to ask, else the answer to give.
