@@ -82,6 +82,18 @@ TEST(FreePace, TwoCopiesOfOursLeaveLockstepUnlessOneKeepsToItAndMissNoRecord) {
     }
 }
 
+// A peer's socket on the copy's port, once the copy listens: it is told to at about the same
+// time. -1 when it never does.
+int ConnectWhenListening(unsigned short port) {
+    int socket = -1;
+    for (int attempt = 0; attempt < 500 && socket < 0; ++attempt) {
+        socket = loopback::Connect(port);
+        if (socket < 0) std::this_thread::sleep_for(10ms);
+    }
+    if (socket >= 0) loopback::NoDelay(socket);
+    return socket;
+}
+
 // A peer that speaks only the plain records, in lockstep: it sends its record, then reads one
 // receive, frame after frame. Its records carry the mark as the row says.
 struct PlainPeer {
@@ -96,14 +108,8 @@ struct PlainPeer {
     int sent = 0;
 
     void Play(unsigned short port, Marks marks, std::chrono::milliseconds span) {
-        // The copy may not listen yet: it is told to at about the same time.
-        int socket = -1;
-        for (int attempt = 0; attempt < 500 && socket < 0; ++attempt) {
-            socket = loopback::Connect(port);
-            if (socket < 0) std::this_thread::sleep_for(10ms);
-        }
+        const int socket = ConnectWhenListening(port);
         ASSERT_GE(socket, 0);
-        loopback::NoDelay(socket);
         const auto start = Clock::now();
         while (Clock::now() - start < span) {
             const auto at = Clock::now() - start;
@@ -198,12 +204,7 @@ TEST(FreePace, APartnerIsSilentFromItsLastBytes) {
     Network copy(net);
     Clock::time_point lastSent;
     auto peer = std::async(std::launch::async, [&net, &lastSent] {
-        int socket = -1;
-        for (int attempt = 0; attempt < 500 && socket < 0; ++attempt) {
-            socket = loopback::Connect(net.port);
-            if (socket < 0) std::this_thread::sleep_for(10ms);
-        }
-        loopback::NoDelay(socket);
+        const int socket = ConnectWhenListening(net.port);
         // Three times the limit of records, then nothing, the connection left open.
         const auto start = Clock::now();
         for (int frame = 0; Clock::now() - start < 3 * net.silenceLimit; ++frame) {
@@ -246,12 +247,7 @@ TEST(FreePace, ABrokenStreamEndsTheConnectionAtOwnPace) {
         run.notices = &notices;
         Network copy(net, &run);
         auto peer = std::async(std::launch::async, [&net, &broken] {
-            int socket = -1;
-            for (int attempt = 0; attempt < 500 && socket < 0; ++attempt) {
-                socket = loopback::Connect(net.port);
-                if (socket < 0) std::this_thread::sleep_for(10ms);
-            }
-            loopback::NoDelay(socket);
+            const int socket = ConnectWhenListening(net.port);
             for (int frame = 0; frame < 10; ++frame) {
                 const std::string record =
                     std::to_string(frame) + ":0:11" + std::string(PositionMessage::FreeMark);
