@@ -62,13 +62,13 @@ Program::Program(const NetSettings& net, const InputSettings& input, const Scree
 }
 
 void Program::Run() {
+    HeldWindow held(window_, screen_, events_, reporter_);
     while (!EndSignals::Caught() && flow_.NextPhase()) {
         Scene& scene = *flow_.CurrentScene();
         while (!EndSignals::Caught() && flow_.PhaseGoesOn()) {
             screen_.Handle(events_);  // F11 and a new window size, before the Scene reads keys
             reporter_.Report();
             scene.Update(window_, events_, screen_.Viewport());
-            HeldWindow held(window_, screen_, events_, reporter_);
             HeldFrame::Run(scene, window_, events_, held);
             window_.display();  // waits as the frame limit requires
             // Lines that waited go out as soon as the output takes them.

@@ -92,7 +92,7 @@ const Phrase& PhraseOf(Notice notice) {
 
 // The fact a place names, or the game's own words for it; null for a name that is none.
 const std::string* FactNamed(std::string_view name, const Facts& facts) {
-    static const std::string stop(GameKeys::Stop.name), music(Phrasebook::WithoutMusic);
+    static const std::string stop(GameKeys::Stop.name), music("the game plays without music");
     const std::pair<std::string_view, const std::string*> named[] = {
         {"stop", &stop},
         {"music", &music},
@@ -111,19 +111,33 @@ const std::string* FactNamed(std::string_view name, const Facts& facts) {
     return nullptr;
 }
 
+// The words with their places filled, each fact escaped first when asked.
+std::string Filled(std::string_view words, const Facts& facts, bool escaped) {
+    std::string filled;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::size_t end = words[i] == '{' ? words.find('}', i) : std::string_view::npos;
+        const std::string* fact = end == std::string_view::npos
+                                      ? nullptr
+                                      : FactNamed(words.substr(i + 1, end - i - 1), facts);
+        if (!fact) {
+            filled += words[i];
+            continue;
+        }
+        filled += escaped ? EscapeUnprintable(*fact) : *fact;
+        i = end;
+    }
+    return filled;
+}
+
 }  // namespace
 
 std::string Phrasebook::ErrorLine(Notice notice, const Facts& facts) {
-    // The facts come from outside (a path, a device's words): escaped as a peer's bytes are,
-    // they can neither forge a line nor send the terminal a control sequence.
-    Facts shown = facts;
-    for (std::string* fact : {&shown.port, &shown.address, &shown.file, &shown.path, &shown.reason,
-                              &shown.where, &shown.outer, &shown.silence, &shown.seconds})
-        *fact = EscapeUnprintable(*fact);
     const Phrase& phrase = PhraseOf(notice);
     if (phrase.errorLine.empty()) return {};
-    return Fill(std::string(phrase.errorLine) + std::string(phrase.byHand ? ForwardByHand : ""),
-                shown);
+    // The facts come from outside (a path, a device's words): escaped as a peer's bytes are,
+    // they can neither forge a line nor send the terminal a control sequence.
+    return Filled(std::string(phrase.errorLine) + std::string(phrase.byHand ? ForwardByHand : ""),
+                  facts, true);
 }
 
 std::string Phrasebook::StatusText(Notice notice, const Facts& facts) {
@@ -160,20 +174,7 @@ bool Phrasebook::SaidAsNews(Notice notice) {
 }
 
 std::string Phrasebook::Fill(std::string_view words, const Facts& facts) {
-    std::string filled;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::size_t end = words[i] == '{' ? words.find('}', i) : std::string_view::npos;
-        const std::string* fact = end == std::string_view::npos
-                                      ? nullptr
-                                      : FactNamed(words.substr(i + 1, end - i - 1), facts);
-        if (!fact) {
-            filled += words[i];
-            continue;
-        }
-        filled += *fact;
-        i = end;
-    }
-    return filled;
+    return Filled(words, facts, false);
 }
 
 }  // namespace ostrelvale

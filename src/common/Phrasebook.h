@@ -14,9 +14,6 @@ namespace ostrelvale {
 // ends with how long it has lasted and the key that gives it up, which the table adds itself.
 class Phrasebook {
 public:
-    // What a song that cannot be played means, said at the end of its line.
-    static constexpr std::string_view WithoutMusic = "the game plays without music";
-
     // The line for standard error, its facts with their unprintable bytes escaped; empty for a
     // notice said on the status line alone.
     static std::string ErrorLine(Notice notice, const Facts& facts = {});
