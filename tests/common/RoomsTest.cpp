@@ -109,7 +109,7 @@ TEST(Rooms, IncludesRunOnlyDownward) {
 TEST(Rooms, TheNetworkRoomWritesNoWordsForThePlayer) {
     const std::regex words(R"re("[^"]*[A-Za-z] [A-Za-z][^"]*")re");
     const std::regex writes(R"re(ProgramLine::|Phrasebook::(ErrorLine|StatusText))re");
-    const std::set<std::string> wire = {"DiscoveryWords.h"};
+    const std::set<std::string> wire = {"DiscoveryWords.h", "SoapWords.h"};
     int checked = 0;
     for (const fs::directory_entry& file : fs::directory_iterator(fs::path(SOURCE_ROOT) / "net")) {
         if (wire.count(file.path().filename().string())) continue;

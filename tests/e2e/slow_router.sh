@@ -3,9 +3,10 @@
 # answers UPnP's discovery and then sends its description a byte a second and never ends, and
 # NAT-PMP not at all (slow), or one that answers everything with noise (garbage). Within three
 # seconds the copy says no router answered, and goes on waiting on the home network, where a
-# copy in the router's namespace joins it. Its frames are never held by the question: with
-# the slow router still sending, and the two copies connected, its hero walks as far in two
-# seconds as the other copy's walked alone; and its window, closed, goes at once.
+# copy in the router's namespace joins it. It gives up the endless description within its time
+# bound; its frames are never held by the question: with the two copies connected, its hero
+# walks as far in two seconds as the other copy's walked alone; and its window, closed, goes
+# at once.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/router_lib.sh"
 
@@ -20,9 +21,9 @@ walked() {
     printf -v "$1" '%s' $((hero_x - _from))
 }
 
-# asked: the copy at home still waits for the slow router's description.
-asked() {
-    ip netns exec "$ns_router" ss -Htn state established "sport = :$ROUTER_HTTP_PORT" | grep -q .
+# not_asked: the copy at home no longer waits for the slow router's description.
+not_asked() {
+    ! ip netns exec "$ns_router" ss -Htn state established "sport = :$ROUTER_HTTP_PORT" | grep -q .
 }
 
 # closes_at_once: h's window, asked to close, is gone within a second, and h ends with status 0
@@ -46,9 +47,10 @@ behind() {
 }
 
 # The slow router: l's hero walks alone, then l connects, its hero steps out of the row and h's
-# walks, while h still waits for the router.
+# walks.
 behind slow
-asked || fail "h is no longer waiting for the slow router: $(cat "$WORK/fake-router.log")"
+grep -q http "$WORK/fake-router.log" || fail "h never asked for the slow router's description"
+wait_for 3 "h to give up the slow router's description" not_asked
 wait_start_screen "$display_l" "$window_l" " on l"
 walked solo "$display_l" "$window_l"
 [ "$solo" -gt 100 ] || fail "alone, l's hero walked only $solo pixels in two seconds"
@@ -63,7 +65,6 @@ echo "alone, l's hero walked $solo pixels in two seconds; h's, asking the router
 [ $((together * 5)) -ge $((solo * 4)) ] ||
     fail "while h asked the router, its hero walked $together of $solo pixels"
 within 10 trace_ends l "11 51 " || fail "l saw: $(cat "$WORK/l.out")"
-asked || fail "h stopped waiting for the slow router while they played"
 closes_at_once
 close_window "$display_l" "$window_l" "$GAME_PID_l"
 kill "$fake_router_pid"  # its ports, for the next
