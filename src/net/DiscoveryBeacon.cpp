@@ -1,7 +1,6 @@
 #include "net/DiscoveryBeacon.h"
 
 #include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -10,7 +9,6 @@
 #include <string>
 
 #include "net/DiscoveryWords.h"
-#include "net/LocalNetworks.h"
 
 namespace ostrelvale {
 
@@ -39,7 +37,7 @@ bool DiscoveryBeacon::Open(unsigned short port) {
         return false;
     }
     port_ = port;
-    ownAddresses_ = OwnAddresses();
+    ownNetworks_ = OwnNetworks();
     total_ = Budget{AnswerBurst, Clock::now()};
     senders_.clear();
     return true;
@@ -53,7 +51,6 @@ void DiscoveryBeacon::Close() {
 void DiscoveryBeacon::Answer() {
     if (socket_ < 0) return;
     const Clock::time_point now = Clock::now();
-    const std::string answer = DiscoveryWords::Answer(port_);
     for (int read = 0; read < ReadsPerCall; ++read) {
         char buffer[DiscoveryWords::Query.size() + 1];
         sockaddr_in from{};
@@ -61,44 +58,69 @@ void DiscoveryBeacon::Answer() {
         // MSG_TRUNC gives a longer datagram's whole length, which then matches nothing.
         const ssize_t length = ::recvfrom(socket_, buffer, sizeof buffer, MSG_TRUNC,
                                           reinterpret_cast<sockaddr*>(&from), &size);
-        if (length < 0) return;  // nothing more for now
+        if (length < 0) break;  // nothing more for now
         const bool isQuery =
-            std::string_view(buffer, std::min<std::size_t>(length, sizeof buffer)) ==
-                DiscoveryWords::Query &&
-            static_cast<std::size_t>(length) == DiscoveryWords::Query.size();
-        const std::uint32_t sender = ntohl(from.sin_addr.s_addr);
-        const bool fromHere =
-            std::find(ownAddresses_.begin(), ownAddresses_.end(), sender) != ownAddresses_.end();
-        if (!isQuery || fromHere || from.sin_port == 0 || !MayAnswer(sender, now)) continue;
-        ::sendto(socket_, answer.data(), answer.size(), 0, reinterpret_cast<const sockaddr*>(&from),
-                 sizeof from);
+            static_cast<std::size_t>(length) == DiscoveryWords::Query.size() &&
+            std::string_view(buffer, DiscoveryWords::Query.size()) == DiscoveryWords::Query;
+        if (isQuery && Answerable(from)) Heard(from, now);
+    }
+    const std::string answer = DiscoveryWords::Answer(port_);
+    while (Sender* sender = Next(now)) {
+        ::sendto(socket_, answer.data(), answer.size(), 0,
+                 reinterpret_cast<const sockaddr*>(&sender->replyTo), sizeof sender->replyTo);
+        sender->budget.tokens -= 1;
+        total_.tokens -= 1;
+        sender->since.reset();
     }
 }
 
-bool DiscoveryBeacon::Budget::Take(double burst, double perSecond, Clock::time_point now) {
+bool DiscoveryBeacon::Answerable(const sockaddr_in& from) const {
+    const std::uint32_t sender = ntohl(from.sin_addr.s_addr);
+    const auto fromHere = [sender](const LocalNetwork& own) { return own.address == sender; };
+    const auto onOurs = [sender](const LocalNetwork& own) { return own.Holds(sender); };
+    return from.sin_port != 0 && std::none_of(ownNetworks_.begin(), ownNetworks_.end(), fromHere) &&
+           std::any_of(ownNetworks_.begin(), ownNetworks_.end(), onOurs);
+}
+
+void DiscoveryBeacon::Heard(const sockaddr_in& from, Clock::time_point now) {
+    const std::uint32_t address = ntohl(from.sin_addr.s_addr);
+    auto sender = std::find_if(senders_.begin(), senders_.end(),
+                               [address](const Sender& known) { return known.address == address; });
+    if (sender == senders_.end()) {
+        if (senders_.size() == SendersCounted)
+            senders_.erase(std::min_element(
+                senders_.begin(), senders_.end(),
+                [](const Sender& a, const Sender& b) { return a.heard < b.heard; }));
+        senders_.push_back({address, from, Budget{SenderBurst, now}, now, std::nullopt});
+        sender = senders_.end() - 1;
+    }
+    sender->replyTo = from;
+    sender->heard = now;
+    // A sender that asks again keeps its place in the round.
+    if (!sender->since) sender->since = now;
+}
+
+DiscoveryBeacon::Sender* DiscoveryBeacon::Next(Clock::time_point now) {
+    if (!total_.Has(AnswerBurst, AnswersPerSecond, now)) return nullptr;
+    Sender* next = nullptr;
+    for (Sender& sender : senders_) {
+        if (!sender.since) continue;
+        if (now - *sender.since > QueryLife && now - sender.heard > QueryLife) {
+            sender.since.reset();
+            continue;
+        }
+        if ((!next || *sender.since < *next->since) &&
+            sender.budget.Has(SenderBurst, SenderAnswersPerSecond, now))
+            next = &sender;
+    }
+    return next;
+}
+
+bool DiscoveryBeacon::Budget::Has(double burst, double perSecond, Clock::time_point now) {
     tokens =
         std::min(burst, tokens + perSecond * std::chrono::duration<double>(now - earned).count());
     earned = now;
-    if (tokens < 1) return false;
-    tokens -= 1;
-    return true;
-}
-
-bool DiscoveryBeacon::MayAnswer(std::uint32_t sender, Clock::time_point now) {
-    auto heard = std::find_if(senders_.begin(), senders_.end(),
-                              [sender](const Sender& known) { return known.address == sender; });
-    if (heard == senders_.end()) {
-        if (senders_.size() == SendersCounted)
-            senders_.erase(std::min_element(senders_.begin(), senders_.end(),
-                                            [](const Sender& a, const Sender& b) {
-                                                return a.budget.earned < b.budget.earned;
-                                            }));
-        senders_.push_back({sender, Budget{SenderBurst, now}});
-        heard = senders_.end() - 1;
-    }
-    // The sender's own answer first: one refused there costs the others nothing.
-    return heard->budget.Take(SenderBurst, SenderAnswersPerSecond, now) &&
-           total_.Take(AnswerBurst, AnswersPerSecond, now);
+    return tokens >= 1;
 }
 
 }  // namespace ostrelvale

@@ -1,28 +1,37 @@
 #pragma once
 
+#include <netinet/in.h>
+
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "net/LocalNetworks.h"
 
 namespace ostrelvale {
 
 // Answers the discovery queries of copies looking for a game on the local network, while it is
 // open: a waiting server opens it at its own port number and closes it once it has a partner.
-// Only the exact query is answered, never one from this machine's own addresses (a copy here
-// finds the server on the loopback address), and no more than a few a second to each sender
-// and a few more to all of them together, however many come: a sender that floods uses up its
-// own answers, not a real joiner's.
+// Only the exact query is answered, only from a network this machine is on (a broadcast comes
+// from nowhere else), never from this machine's own addresses (a copy here finds the server on
+// the loopback address); an answer is never longer than its query. Answers are few: a few a
+// second to all senders together, one a second to each, and they go round, the sender that
+// has waited longest first, so that senders that flood, however many addresses they claim,
+// make a real joiner wait its turn at most, never shut it out.
 class DiscoveryBeacon {
 public:
     // The most answers in one burst, and how many a second it earns back, to all senders...
     static constexpr double AnswerBurst = 12;
-    static constexpr double AnswersPerSecond = 12;
+    static constexpr double AnswersPerSecond = 40;
     // ...and to each; a joiner asks once a second.
     static constexpr double SenderBurst = 2;
     static constexpr double SenderAnswersPerSecond = 1;
-    // The senders whose answers are counted; a new one beyond that takes the place of the one
-    // heard least lately.
-    static constexpr std::size_t SendersCounted = 64;
+    // The senders whose turns are kept, more than a home network holds; a new one beyond that
+    // takes the place of the one heard least lately.
+    static constexpr std::size_t SendersCounted = 512;
+    // A query unanswered for longer is let go: its sender has asked again, or gone.
+    static constexpr std::chrono::seconds QueryLife{2};
 
     DiscoveryBeacon() = default;
     ~DiscoveryBeacon() { Close(); }
@@ -37,7 +46,7 @@ public:
     void Close();
     // The socket to wait on for queries; -1 while closed.
     int Handle() const { return socket_; }
-    // Answers the queries that have arrived, as many as the budget allows; never waits.
+    // Reads the queries that have arrived and answers those whose turn has come; never waits.
     void Answer();
 
 private:
@@ -47,21 +56,28 @@ private:
     struct Budget {
         double tokens = 0;
         Clock::time_point earned;
-        // Takes one answer if there is one, having earned what the time since gives.
-        bool Take(double burst, double perSecond, Clock::time_point now);
+        // Whether one answer is to be had, having earned what the time since gives.
+        bool Has(double burst, double perSecond, Clock::time_point now);
     };
     struct Sender {
-        std::uint32_t address;
+        std::uint32_t address = 0;
+        sockaddr_in replyTo{};  // where its latest query came from
         Budget budget;
+        Clock::time_point heard;                 // its latest query
+        std::optional<Clock::time_point> since;  // its query waits for an answer since then
     };
 
-    // Whether the sender may be answered now, which uses up one of its answers and the total's.
-    bool MayAnswer(std::uint32_t sender, Clock::time_point now);
+    // Whether the datagram's sender may be answered at all.
+    bool Answerable(const sockaddr_in& from) const;
+    // Takes note of a query from the sender.
+    void Heard(const sockaddr_in& from, Clock::time_point now);
+    // The waiting sender whose turn it is, if any may be answered now.
+    Sender* Next(Clock::time_point now);
 
     int socket_ = -1;
     int error_ = 0;
     unsigned short port_ = 0;
-    std::vector<std::uint32_t> ownAddresses_;
+    std::vector<LocalNetwork> ownNetworks_;
     Budget total_;
     std::vector<Sender> senders_;
 };

@@ -52,10 +52,13 @@ std::vector<LocalNetwork> BroadcastNetworks() {
     return networks;
 }
 
-std::vector<std::uint32_t> OwnAddresses() {
-    std::vector<std::uint32_t> addresses;
-    ForEachIpv4([&](const ifaddrs& entry) { addresses.push_back(HostOrder(entry.ifa_addr)); });
-    return addresses;
+std::vector<LocalNetwork> OwnNetworks() {
+    std::vector<LocalNetwork> networks;
+    ForEachIpv4([&](const ifaddrs& entry) {
+        const std::uint32_t mask = entry.ifa_netmask ? HostOrder(entry.ifa_netmask) : ~0u;
+        networks.push_back({HostOrder(entry.ifa_addr), mask});
+    });
+    return networks;
 }
 
 std::vector<sf::IpAddress> LocalAddresses() {

@@ -19,8 +19,8 @@ struct LocalNetwork {
 // and single-address networks left out. Empty when the system cannot say.
 std::vector<LocalNetwork> BroadcastNetworks();
 
-// Every IPv4 address of this machine's interfaces, loopback included.
-std::vector<std::uint32_t> OwnAddresses();
+// The network of every IPv4 address of this machine's interfaces, loopback included.
+std::vector<LocalNetwork> OwnNetworks();
 
 // This computer's IPv4 addresses that another computer could connect to: those of every
 // interface that is up, loopback left out, each once, in the system's order. Empty when the

@@ -310,6 +310,46 @@ TEST_F(DiscoveryTest, EachSenderHasAnswersOfItsOwn) {
     EXPECT_LE(flooderAnswers, DiscoveryBeacon::SenderBurst + 1) << "one more for the time taken";
 }
 
+// Queries forged from a hundred addresses of the network, two thousand a second, take their
+// turns, not a joiner's: a joiner that asks once a second is answered within the time a round
+// of them takes, and all the answers together stay within the budget.
+TEST_F(DiscoveryTest, AJoinerIsAnsweredInItsTurnUnderAFloodFromManyAddresses) {
+    Network server(net_);
+    WaitingServer waiting(server);
+    ASSERT_TRUE(Answers(net_.port));
+    constexpr int Senders = 100;
+    std::vector<std::unique_ptr<UdpEnd>> flooders;
+    for (std::uint32_t sender = 0; sender < Senders; ++sender)
+        flooders.push_back(std::make_unique<UdpEnd>(0x7f000a00 + sender));  // 127.0.10.x
+    UdpEnd joiner(0x7f000003);
+    const sockaddr_in copy = AddressOf(Loopback, net_.port);
+    const auto round = std::chrono::duration<double>(Senders / DiscoveryBeacon::AnswersPerSecond);
+    const auto start = std::chrono::steady_clock::now();
+    // The joiner first asks once the flood has used up every burst.
+    auto tick = start, ask = start + 1s;
+    const auto deadline = ask + round + 1s;
+    std::optional<std::chrono::steady_clock::duration> answeredAfter;
+    for (std::size_t next = 0; !answeredAfter && tick < deadline; tick += 10ms) {
+        if (tick >= ask) {
+            joiner.SendTo(DiscoveryWords::Query, copy);
+            ask += 1s;
+        }
+        for (int query = 0; query < 20; ++query, ++next)
+            flooders[next % Senders]->SendTo(DiscoveryWords::Query, copy);
+        if (joiner.Receive(0ms)) answeredAfter = std::chrono::steady_clock::now() - (start + 1s);
+        std::this_thread::sleep_until(tick);
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(answeredAfter) << "the joiner was not answered in " << seconds - 1 << " s";
+    int answers = 0;
+    for (const auto& flooder : flooders)
+        while (flooder->Receive(0ms)) ++answers;
+    EXPECT_LE(answers,
+              DiscoveryBeacon::AnswerBurst + DiscoveryBeacon::AnswersPerSecond * seconds + 1)
+        << "in " << seconds << " s";
+}
+
 // A stand-in for the waiting servers of the local network: the search's networks are the
 // loopback one, 127.0.0.0/24, whose broadcast address reaches this socket.
 class SearchTest : public ::testing::Test {
