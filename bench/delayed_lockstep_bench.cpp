@@ -1,7 +1,7 @@
 // Lockstep over a slow link: the frame rate of two connected copies' loops when every record
 // takes a one-way delay to reach the other side, next to the same loops alone and next to the
 // rate lockstep allows. The copies are two Networks on two threads, the client one that speaks
-// only the plain records (--lockstep); the link is delay_relay, a process between them that
+// only the plain records (a plain copy); the link is delay_relay, a process between them that
 // holds each chunk for the delay.
 //
 // What lockstep allows: both copies send their record for frame k at the start of that frame
@@ -105,9 +105,7 @@ private:
 bool RunDelayed(int delayMs, double& serverRate, double& clientRate) {
     NetSettings serverSettings, clientSettings;
     std::tie(serverSettings.port, clientSettings.port) = FreePorts();
-    // The client speaks only the plain records: it never marks them and waits for every one, so
-    // the server, a copy of ours, keeps to lockstep with it.
-    clientSettings.lockstep = true;
+    // Plain copies, as without --internet: each waits for every record of the other.
     Network server(serverSettings), client(clientSettings);
     Deadline serverDeadline, clientDeadline;
     // The client's first record makes it the server's partner: that exchange is part of the link.

@@ -97,6 +97,7 @@ void RunBoth(Network* server, Network* client, Run& serverRun, Run& clientRun) {
 bool RunLinked(const Delay& link, Run& serverRun, Run& clientRun) {
     NetSettings serverSettings, clientSettings;
     std::tie(serverSettings.port, clientSettings.port) = delayed_link::FreePorts();
+    serverSettings.ownPace = clientSettings.ownPace = true;  // as --internet
     Network server(serverSettings), client(clientSettings);
     // The client's first record makes it the server's partner: that exchange is part of the
     // link.

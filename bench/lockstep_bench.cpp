@@ -186,8 +186,7 @@ int main() {
 
     // In lockstep, as with any peer that speaks only the plain records: the exchange timed is the
     // lockstep one (two copies of ours at their own pace are free_pace_bench's).
-    NetSettings lockstep;
-    lockstep.lockstep = true;
+    const NetSettings lockstep;
     Network server(lockstep), client(lockstep);
 
     // Both copies' loops alone, at the same time, as they will run connected.

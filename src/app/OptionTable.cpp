@@ -84,18 +84,11 @@ constexpr std::array<OptionTable::Option, OptionTable::Count> Table = {{
      }},
     {Id::Internet, "--internet", "", Value::None, "",
      [] {
-         return std::string(
-             "with --serve: ask the home router (by UPnP or NAT-PMP) to\n"
-             "forward the port to this computer while it waits and\n"
-             "plays, so that a player elsewhere can join at the address\n"
-             "the window shows");
-     }},
-    {Id::Lockstep, "--lockstep", "", Value::None, "",
-     [] {
-         return std::string(
-             "wait for the other copy's move in every frame, as a copy\n"
-             "that speaks only the plain records does; without it, two\n"
-             "copies of this game each play at their own pace");
+         return "play over the internet: " + Key(GameKeys::Serve) +
+                " asks the home router (by UPnP or\nNAT-PMP) to forward the port to this "
+                "computer while it waits\nand plays, so that a player elsewhere can join at the\n"
+                "address the window shows; and with a partner started so\ntoo, each copy plays "
+                "at its own pace, however far apart";
      }},
     {Id::Pair, "--pair", "", Value::None, "",
      [] {

@@ -21,7 +21,6 @@ public:
         Serve,
         Join,
         Internet,
-        Lockstep,
         Pair,
         Side,
         Help,

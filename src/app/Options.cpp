@@ -97,7 +97,7 @@ std::string KeysAndExamples() {
     // A command of the examples, its comments lined up.
     const auto example = [](const std::string& arguments) {
         std::ostringstream line;
-        line << "  " << std::left << std::setw(36) << Command + (" " + arguments);
+        line << "  " << std::left << std::setw(48) << Command + (" " + arguments);
         return line.str();
     };
     std::ostringstream usage;
@@ -130,7 +130,9 @@ std::string KeysAndExamples() {
           << "Two players in two homes:\n"
           << example(Name(Id::Serve) + " " + Name(Id::Internet))
           << "at home: its window shows PUBLIC\n"
-          << example(Name(Id::Join) + " " + Name(Id::Connect) + " PUBLIC") << "elsewhere\n";
+          << example(Name(Id::Join) + " " + Name(Id::Internet) + " " + Name(Id::Connect) +
+                     " PUBLIC")
+          << "elsewhere\n";
     return usage.str();
 }
 
@@ -188,12 +190,8 @@ std::string Options::Take(const OptionTable::Option& option, const std::string& 
                           Given& given) {
     // The options without a value each set one flag.
     const std::pair<Id, bool*> flags[] = {
-        {Id::FullScreen, &screen_.fullScreen},
-        {Id::Serve, &given.serve},
-        {Id::Join, &given.join},
-        {Id::Internet, &net_.internet},
-        {Id::Lockstep, &net_.lockstep},
-        {Id::Pair, &pair_},
+        {Id::FullScreen, &screen_.fullScreen}, {Id::Serve, &given.serve}, {Id::Join, &given.join},
+        {Id::Internet, &net_.internet},        {Id::Pair, &pair_},
     };
     for (const auto& [id, flag] : flags)
         if (option.id == id) *flag = true;
@@ -242,9 +240,6 @@ std::string Options::Settle(const Given& given) {
     if (given.serve && given.join)
         return "options " + Name(Id::Serve) + " and " + Name(Id::Join) +
                " cannot be given together";
-    // Only a server's port can be opened on the router.
-    if (net_.internet && !given.serve)
-        return "option " + Name(Id::Internet) + " needs " + Name(Id::Serve);
     // --pair chooses these itself: the keys, the roles, a free port of the loopback address,
     // both windows side by side; given, they would not do what they say.
     if (pair_) {
@@ -256,6 +251,7 @@ std::string Options::Settle(const Given& given) {
             {given.host.has_value(), Id::Connect},
             {given.side, Id::Side},
             {screen_.fullScreen, Id::FullScreen},
+            {net_.internet, Id::Internet},
         };
         for (const auto& [chose, id] : chosen)
             if (chose) return "option " + Name(Id::Pair) + " cannot be given with " + Name(id);
@@ -272,6 +268,7 @@ std::string Options::Settle(const Given& given) {
     // that look; with an address named, C asks nobody.
     net_.findServer = given.join && !given.host;
     net_.answerQueries = given.serve;
+    net_.ownPace = net_.internet;
     return {};
 }
 
@@ -297,8 +294,7 @@ std::string Options::Usage() {
           << "                  [" << Spelled(Id::Scale) << "] [" << Spelled(Id::FullScreen)
           << "] [" << Spelled(Id::Side) << "] [" << Spelled(Id::Serve) << " | " << Spelled(Id::Join)
           << "]\n"
-          << "                  [" << Spelled(Id::Internet) << "] [" << Spelled(Id::Lockstep)
-          << "]\n"
+          << "                  [" << Spelled(Id::Internet) << "]\n"
           << "       " << Command << " " << Spelled(Id::Pair) << " [" << Spelled(Id::Scale) << "]\n"
           << "       " << Command << " " << Spelled(Id::Help) << " | " << Spelled(Id::Version)
           << "\n"
@@ -308,7 +304,8 @@ std::string Options::Usage() {
           << "Options:\n";
     for (const OptionTable::Option& option : OptionTable::All()) {
         // The name in a column of its own, the lines of what it does beside it.
-        usage << "  " << std::left << std::setw(16) << Spelled(option.id);
+        const std::string shortName = *option.shortName ? option.shortName + std::string(", ") : "";
+        usage << "  " << std::left << std::setw(16) << shortName + Spelled(option.id);
         std::istringstream help(option.help());
         std::string line;
         for (bool first = true; std::getline(help, line); first = false)

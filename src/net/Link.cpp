@@ -22,7 +22,7 @@ void Link::Begin(std::unique_ptr<Connection> socket, std::string unread) {
 void Link::Send(const std::string& record) {
     const Clock::time_point now = Clock::now();
     std::string sent = record;
-    if (!settings_.lockstep && now - began_ < MarkTime) sent += PositionMessage::FreeMark;
+    if (settings_.ownPace && now - began_ < MarkTime) sent += PositionMessage::FreeMark;
     std::size_t count = 0;
     socket_->send(sent.data(), sent.size(), count);
     deadline_ = now + settings_.silenceLimit;
@@ -55,7 +55,7 @@ Link::Heard Link::PollReply() {
 }
 
 bool Link::Agrees(std::string_view bytes) {
-    if (settings_.lockstep) return false;
+    if (!settings_.ownPace) return false;
     stream_.Push(bytes);
     // The lockstep applies these bytes as its reply: the stream only keeps its place.
     stream_.Take();

@@ -17,12 +17,12 @@ namespace ostrelvale {
 
 // The connection to the partner and how its records come. In lockstep each exchange sends the
 // record and waits for the partner's reply, as one receive delivers it (up to ReceiveLimit
-// bytes), for at most the silence limit. Two copies of ours leave lockstep for their own pace:
-// each marks its records in the first MarkTime of a connection (unless NetSettings::lockstep),
-// and once the partner's mark has come nothing waits any more: each poll hands out the partner's
-// records that came whole, read as a stream however the network cut them. A partner that never
-// marks, as any peer that speaks only the plain records, gets exact lockstep and, from the
-// second second on, records without the mark.
+// bytes), for at most the silence limit. Two copies of ours that offer their own pace
+// (NetSettings::ownPace) leave lockstep for it: each marks its records in the first MarkTime of
+// a connection, and once the partner's mark has come nothing waits any more: each poll hands out
+// the partner's records that came whole, read as a stream however the network cut them. A partner
+// that never marks, as any peer that speaks only the plain records, gets exact lockstep and, from
+// the second second on, records without the mark.
 class Link {
 public:
     static constexpr std::size_t ReceiveLimit = 128;

@@ -29,8 +29,11 @@ struct NetSettings {
     // the port to this computer. The command line asks for it with --internet: without it the
     // game speaks to no router.
     bool internet = false;
-    // Keeps the copy in lockstep, its records unmarked, whatever its partner can do.
-    bool lockstep = false;
+    // Whether the copy offers to play at its own pace: it marks its records in a connection's
+    // first moments and follows a partner that marks its own. The command line asks for it
+    // with --internet or an invite: without it the copy sends the plain records alone and
+    // plays in lockstep, whatever its partner sends.
+    bool ownPace = false;
 };
 
 }  // namespace ostrelvale

@@ -105,13 +105,13 @@ TEST(Options, CommandLinesSetTheConnectionTheKeysTheScreenAndTheStart) {
          false,
          Right},
         {{"--side=left"}, Action::Play, local, NetworkPort, nullptr, 1, false, {}, false, Left},
-        {{"--lockstep", "--serve"}, Action::Play, local, NetworkPort, nullptr, 1, false, S},
-        {{"--lockstep=yes"}, Action::Refuse, local, NetworkPort, nullptr},
-        // Only a server's port is opened on the router.
+        // Internet play, whichever key starts it; the two copies of --pair share a keyboard.
         {{"--serve", "--internet"}, Action::Play, local, NetworkPort, nullptr, 1, false, S},
-        {{"--internet"}, Action::Refuse, local, NetworkPort, nullptr},
-        {{"--join", "--internet"}, Action::Refuse, local, NetworkPort, nullptr},
+        {{"--internet"}, Action::Play, local, NetworkPort, nullptr},
+        {{"--join", "--internet"}, Action::Play, local, NetworkPort, nullptr, 1, false, C},
+        {{"--internet=yes"}, Action::Refuse, local, NetworkPort, nullptr},
         {{"--pair", "--internet"}, Action::Refuse, local, NetworkPort, nullptr},
+        {{"--lockstep", "--serve"}, Action::Refuse, local, NetworkPort, nullptr},
         {{"--help"}, Action::ShowHelp, local, NetworkPort, nullptr},
         {{"--help", "--bogus"}, Action::ShowHelp, local, NetworkPort, nullptr},
         {{"--version"}, Action::ShowVersion, local, NetworkPort, nullptr},
@@ -153,8 +153,9 @@ TEST(Options, CommandLinesSetTheConnectionTheKeysTheScreenAndTheStart) {
         EXPECT_EQ(options.Input().firstKey, c.firstKey) << line;
         EXPECT_EQ(options.Pair(), c.pair) << line;
         EXPECT_EQ(options.Screen().side, c.side) << line;
-        EXPECT_EQ(options.Net().lockstep, line.find("--lockstep") != std::string::npos) << line;
+        // Only internet play offers the copy's own pace: a plain copy is in lockstep.
         EXPECT_EQ(options.Net().internet, line.find("--internet") != std::string::npos) << line;
+        EXPECT_EQ(options.Net().ownPace, options.Net().internet) << line;
         EXPECT_EQ(options.Complaint(), "") << line;
     }
 }

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Two computers far apart: every chunk between them is held for 150 ms each way by a relay in
-# a's namespace (delay_relay). The two copies agree to play at their own pace, so each hero
-# walks at full pace: in two seconds of a key held it walks as far as it walked alone before
-# they connected, in the same run. In lockstep it would walk a tenth of that, so four fifths
+# a's namespace (delay_relay). The two copies, each started for internet play (--internet),
+# agree to play at their own pace, so each hero walks at full pace: in two seconds of a key
+# held it walks as far as it walked alone before they connected, in the same run. In lockstep it would walk a tenth of that, so four fifths
 # leave room for a busy machine's slower frames and later keys. The other window then shows it
 # standing where it stopped.
 . "$(dirname "$0")/lib.sh"
 
 two_computers
 RELAY_PORT=4600
-start_copies_apart "$dir" "--connect 127.0.0.1 --port $RELAY_PORT" ""
+start_copies_apart "$dir" "--internet --connect 127.0.0.1 --port $RELAY_PORT" "--internet"
 wait_start_screen "$display_a" "$window_a" " on a"
 
 # Alone: a's hero walks right for two seconds.

@@ -44,9 +44,9 @@ for wait in server connect; do
     close_window "$2" "$window" "$pid" 2
 done
 
-# An exchange with a stopped peer: the close comes long before the silence limit. Copy a keeps
-# to lockstep, so that its frames wait for the peer's records.
-connect_copies "$dir" "--lockstep" "--connect $net.1"
+# An exchange with a stopped peer: the close comes long before the silence limit. The copies
+# are plain, in lockstep, so that a's frames wait for the peer's records.
+connect_copies "$dir" "" "--connect $net.1"
 kill -STOP "$GAME_PID_b"
 cp "$WORK/a.out" "$WORK/a-before-close.out"
 sleep 1

@@ -159,10 +159,9 @@ bool Answers(unsigned short port) {
 
 class DiscoveryTest : public ::testing::Test {
 protected:
-    // In lockstep, so that the records are exactly those sent (FreePaceTest has the rest).
+    // Plain copies, in lockstep, so that the records are exactly those sent.
     DiscoveryTest() {
         net_.port = FreePort();
-        net_.lockstep = true;
         net_.answerQueries = true;
     }
     NetSettings net_;

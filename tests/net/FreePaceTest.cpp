@@ -48,18 +48,19 @@ Side PlayFor(Network& network, std::chrono::milliseconds span) {
     return side;
 }
 
-// Two copies of ours, each with or without --lockstep: they leave lockstep only when neither
-// keeps to it, and no record is lost either way.
-TEST(FreePace, TwoCopiesOfOursLeaveLockstepUnlessOneKeepsToItAndMissNoRecord) {
-    for (const auto& [serverLockstep, clientLockstep] :
-         {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
-        SCOPED_TRACE(std::string("lockstep: server ") + (serverLockstep ? "yes" : "no") +
-                     ", client " + (clientLockstep ? "yes" : "no"));
+// Two copies of ours, each offering its own pace (--internet) or not: they leave lockstep only
+// when both offer it, and no record is lost either way.
+TEST(FreePace, TwoCopiesOfOursLeaveLockstepOnlyWhenBothOfferTheirOwnPaceAndMissNoRecord) {
+    for (const auto& [serverOffers, clientOffers] :
+         {std::pair{true, true}, std::pair{false, true}, std::pair{true, false},
+          std::pair{false, false}}) {
+        SCOPED_TRACE(std::string("own pace offered: server ") + (serverOffers ? "yes" : "no") +
+                     ", client " + (clientOffers ? "yes" : "no"));
         NetSettings net;
         net.port = FreePort();
         NetSettings serverNet = net, clientNet = net;
-        serverNet.lockstep = serverLockstep;
-        clientNet.lockstep = clientLockstep;
+        serverNet.ownPace = serverOffers;
+        clientNet.ownPace = clientOffers;
         Network server(serverNet), client(clientNet);
         // The server is connected once the client's first record has come.
         auto serverSide = std::async(std::launch::async, [&server] {
@@ -71,7 +72,7 @@ TEST(FreePace, TwoCopiesOfOursLeaveLockstepUnlessOneKeepsToItAndMissNoRecord) {
         ASSERT_TRUE(client.IsConnected());
         const Side clientSide = PlayFor(client, 2500ms);
         const Side fromServer = serverSide.get();
-        const bool ownPace = !serverLockstep && !clientLockstep;
+        const bool ownPace = serverOffers && clientOffers;
         EXPECT_EQ(clientSide.ownPace, ownPace);
         EXPECT_EQ(fromServer.ownPace, ownPace);
         for (const Side* side : {&clientSide, &fromServer}) {
@@ -133,30 +134,32 @@ struct PlainPeer {
     }
 };
 
-// Our copy against a peer that marks as the row says: it leaves lockstep once it has seen a
-// mark, whenever it comes and whether or not more follow, unless it keeps to lockstep itself.
-// A peer that never marks gets exact lockstep: one record of three fields for each of its own,
-// the mark in the first second at most.
+// Our copy against a peer that marks as the row says: offering its own pace, it leaves lockstep
+// once it has seen a mark, whenever it comes and whether or not more follow. A peer that never
+// marks gets exact lockstep: one record of three fields for each of its own, the mark in the
+// first second at most; a plain copy of ours sends the plain records alone from the first,
+// whatever its peer sends.
 TEST(FreePace, TheMarkDecidesAndAPlainPeerGetsExactLockstep) {
     using Marks = PlainPeer::Marks;
     struct Case {
         const char* name;
         Marks marks;
-        bool lockstep;  // our copy's --lockstep
+        bool offers;  // our copy's --internet
         bool ownPace;
     };
     const Case cases[] = {
-        {"a plain peer", Marks::Never, false, false},
-        {"a peer that marks its first second", Marks::FirstSecond, false, true},
-        {"a mark that comes late", Marks::FromASecondAndAHalf, false, true},
-        {"a peer that drops the mark after three records", Marks::FirstThree, false, true},
-        {"our copy kept to lockstep", Marks::FirstSecond, true, false},
+        {"a plain peer", Marks::Never, true, false},
+        {"a peer that marks its first second", Marks::FirstSecond, true, true},
+        {"a mark that comes late", Marks::FromASecondAndAHalf, true, true},
+        {"a peer that drops the mark after three records", Marks::FirstThree, true, true},
+        {"a plain copy of ours and a plain peer", Marks::Never, false, false},
+        {"a plain copy of ours and a peer that marks", Marks::FirstSecond, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NetSettings net;
         net.port = FreePort();
-        net.lockstep = c.lockstep;
+        net.ownPace = c.offers;
         Network copy(net);
         PlainPeer peer;
         auto playing = std::async(std::launch::async,
@@ -184,7 +187,7 @@ TEST(FreePace, TheMarkDecidesAndAPlainPeerGetsExactLockstep) {
         for (std::size_t i = 0; i < peer.received.size(); ++i) {
             const std::string& bytes = peer.received[i].bytes;
             const std::string plain = std::to_string(i) + ":0:53";
-            const bool markAllowed = !c.lockstep && peer.received[i].at < 1s + 100ms;
+            const bool markAllowed = c.offers && peer.received[i].at < 1s + 100ms;
             EXPECT_TRUE(bytes == plain ||
                         (markAllowed && bytes == plain + std::string(PositionMessage::FreeMark)))
                 << "receive " << i << ": " << bytes;
@@ -200,6 +203,7 @@ TEST(FreePace, TheMarkDecidesAndAPlainPeerGetsExactLockstep) {
 TEST(FreePace, APartnerIsSilentFromItsLastBytes) {
     NetSettings net;
     net.port = FreePort();
+    net.ownPace = true;
     net.silenceLimit = 600ms;
     Network copy(net);
     Clock::time_point lastSent;
@@ -242,6 +246,7 @@ TEST(FreePace, ABrokenStreamEndsTheConnectionAtOwnPace) {
         SCOPED_TRACE(broken.substr(0, 12));
         NetSettings net;
         net.port = FreePort();
+        net.ownPace = true;
         NoticeQueue notices;
         NetworkRun run;
         run.notices = &notices;
@@ -344,6 +349,7 @@ private:
 TEST(FreePace, ALinkThatCutsAndMergesLosesNoRecord) {
     NetSettings serverNet;
     serverNet.port = FreePort();
+    serverNet.ownPace = true;
     CuttingRelay relay(serverNet.port);
     NetSettings clientNet = serverNet;
     clientNet.port = relay.port;

@@ -203,15 +203,11 @@ std::string ReceiveFrom(sf::TcpSocket& socket) {
 }
 
 // Copies of the game on a port of their own, so that the tests neither wait for each other
-// nor meet a copy of the game running on this machine. They keep to lockstep, as a copy does
-// with any peer that speaks only the plain records: two copies of ours would otherwise leave
-// it (FreePaceTest).
+// nor meet a copy of the game running on this machine. They are plain copies, in lockstep
+// (FreePaceTest has copies that offer their own pace).
 class NetworkTest : public ::testing::Test {
 protected:
-    NetworkTest() {
-        net_.port = FreePort();
-        net_.lockstep = true;
-    }
+    NetworkTest() { net_.port = FreePort(); }
     NetSettings net_;
 };
 
