@@ -14,6 +14,7 @@ void Link::Begin(std::unique_ptr<Connection> socket, std::string unread) {
     // Every wait is the frame loop's: no socket call may block it.
     socket_->setBlocking(false);
     unread_ = std::move(unread);
+    unsent_.clear();
     began_ = Clock::now();
     stream_.Clear();
     atOwnPace_ = false;
@@ -21,14 +22,28 @@ void Link::Begin(std::unique_ptr<Connection> socket, std::string unread) {
 
 void Link::Send(const std::string& record) {
     const Clock::time_point now = Clock::now();
-    std::string sent = record;
-    if (settings_.ownPace && now - began_ < MarkTime) sent += PositionMessage::FreeMark;
-    std::size_t count = 0;
-    socket_->send(sent.data(), sent.size(), count);
+    Flush();
+    if (!atOwnPace_ || unsent_.size() < UnsentLimit) {
+        unsent_ += record;
+        if (settings_.ownPace && now - began_ < MarkTime) unsent_ += PositionMessage::FreeMark;
+    }
+    Flush();
     deadline_ = now + settings_.silenceLimit;
 }
 
+void Link::Flush() {
+    if (unsent_.empty()) return;
+    std::size_t count = 0;
+    const sf::Socket::Status status = socket_->send(unsent_.data(), unsent_.size(), count);
+    if (status == sf::Socket::Done || status == sf::Socket::Partial ||
+        status == sf::Socket::NotReady)
+        unsent_.erase(0, count);
+    else
+        unsent_.clear();  // the partner has gone: the polls say so
+}
+
 Link::Heard Link::PollReply() {
+    Flush();
     Heard heard;
     if (!unread_.empty()) {
         // Sent while the server waited: what this receive would have delivered.
@@ -66,6 +81,7 @@ bool Link::Agrees(std::string_view bytes) {
 }
 
 Link::Heard Link::PollRecords() {
+    Flush();
     Heard heard;
     heard.what = Heard::What::Reply;
     // Bounded, so that a partner that floods the connection still lets the frame go on.
@@ -103,6 +119,7 @@ Link::Heard Link::PollRecords() {
 void Link::Close() {
     socket_->disconnect();
     unread_.clear();
+    unsent_.clear();
     atOwnPace_ = false;
 }
 

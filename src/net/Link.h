@@ -27,6 +27,9 @@ class Link {
 public:
     static constexpr std::size_t ReceiveLimit = 128;
     static constexpr std::chrono::seconds MarkTime{1};
+    // At its own pace, a partner that reads nothing lets this much wait at most: the records
+    // beyond are left out whole, as later places stand for them, never in part.
+    static constexpr std::size_t UnsentLimit = 16 * 1024;
     using Clock = std::chrono::steady_clock;
 
     // What a poll of the link found.
@@ -52,9 +55,13 @@ public:
     // partner, which the first receive delivers.
     void Begin(std::unique_ptr<Connection> socket, std::string unread = {});
     // Sends the record as it stands, marked in the connection's first MarkTime; in lockstep the
-    // reply is waited for from now on. Sent without SIGPIPE: once the peer has gone the send just
-    // fails and the game goes on.
+    // reply is waited for from now on. What the socket does not take at once goes first at the
+    // next chance, the next send or poll, so records never lose bytes nor fuse with another's
+    // remains. Sent without SIGPIPE: once the peer has gone the send just fails and the game
+    // goes on.
     void Send(const std::string& record);
+    // Whether bytes of records wait for the socket to take them.
+    bool Unsent() const { return !unsent_.empty(); }
     // In lockstep, the reply to the last Send; once the partner has gone or was let go, an empty
     // reply at once.
     Heard PollReply();
@@ -74,11 +81,15 @@ private:
     // The partner's bytes as the lockstep reads them: also read as a stream of our records,
     // whose mark takes the link to its own pace.
     bool Agrees(std::string_view bytes);
+    // Gives the socket as much of the unsent bytes as it takes now.
+    void Flush();
 
     const NetSettings settings_;
     std::unique_ptr<Connection> socket_;
     // What the partner sent before it was the partner: the next receive delivers it.
     std::string unread_;
+    // Whole records, the first perhaps begun, that the socket has not taken yet.
+    std::string unsent_;
     // Everything the partner sends is also read as a stream of our records, so that once its
     // mark has come the link goes on from where the stream stands.
     RecordStream stream_;

@@ -117,7 +117,9 @@ void Network::Sleep(std::chrono::milliseconds most) const {
                 std::min(limit, finder_.Deadline() - std::min(Clock::now(), finder_.Deadline()));
             break;
         case Wait::Reply:
-            entries.push_back(pollfd{link_.Handle(), POLLIN, 0});
+            // Woken too when the socket can take what the last record left unsent.
+            entries.push_back(pollfd{
+                link_.Handle(), static_cast<short>(POLLIN | (link_.Unsent() ? POLLOUT : 0)), 0});
             limit = std::min(limit, link_.Deadline() - std::min(Clock::now(), link_.Deadline()));
             break;
     }
