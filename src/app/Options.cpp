@@ -283,6 +283,7 @@ std::string Options::Resolve(const std::string& host) {
         const sf::IpAddress address(host);
         if (address == sf::IpAddress::None) return "cannot resolve host '" + Shown(host) + "'";
         net_.serverAddress = address;
+        net_.serverName = host;
     }
     return {};
 }

@@ -65,16 +65,18 @@ Link::Heard Link::PollReply() {
         heard.reply.assign(buffer, count);
     }
     heard.what = Heard::What::Reply;
-    heard.agreed = Agrees(heard.reply);
+    heard.agreed = Agrees(heard.reply, heard.records);
     return heard;
 }
 
-bool Link::Agrees(std::string_view bytes) {
+bool Link::Agrees(std::string_view bytes, std::vector<PositionMessage>& records) {
     if (!settings_.ownPace) return false;
     stream_.Push(bytes);
-    // The lockstep applies these bytes as its reply: the stream only keeps its place.
-    stream_.Take();
+    // Until the mark has come the lockstep applies these bytes as its reply, and the stream only
+    // keeps its place; the receive that brings the mark is the stream's, every record of it.
+    std::vector<PositionMessage> taken = stream_.Take();
     if (!stream_.Marked()) return false;
+    records = std::move(taken);
     atOwnPace_ = true;
     heard_ = Clock::now();
     return true;

@@ -44,7 +44,8 @@ public:
         What what = What::Waiting;
         std::string reply;                     // in lockstep: what one receive delivered
         std::vector<PositionMessage> records;  // at its own pace, the last ones at the end too
-        // The reply held the partner's mark: the link is at its own pace from now on.
+        // The reply held the partner's mark: the link is at its own pace from now on, and the
+        // reply's records are in records, each of them.
         bool agreed = false;
         Clock::time_point since;  // Silent at its own pace: the partner's last bytes
     };
@@ -79,8 +80,9 @@ public:
 
 private:
     // The partner's bytes as the lockstep reads them: also read as a stream of our records,
-    // whose mark takes the link to its own pace.
-    bool Agrees(std::string_view bytes);
+    // whose mark takes the link to its own pace; the records of the bytes that agree go to
+    // records.
+    bool Agrees(std::string_view bytes, std::vector<PositionMessage>& records);
     // Gives the socket as much of the unsent bytes as it takes now.
     void Flush();
 

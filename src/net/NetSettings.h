@@ -2,6 +2,7 @@
 
 #include <SFML/Network/IpAddress.hpp>
 #include <chrono>
+#include <string>
 
 namespace ostrelvale {
 
@@ -10,6 +11,9 @@ constexpr unsigned short NetworkPort = 4567;
 // Where the client connects, the port of both roles, and how long the connection waits.
 struct NetSettings {
     sf::IpAddress serverAddress = sf::IpAddress::LocalHost;
+    // The host name the player gave for serverAddress, which the status line shows; empty when
+    // the address was given as its number.
+    std::string serverName;
     unsigned short port = NetworkPort;
     // Where S listens: every local address, or only the loopback one for the copies of --pair.
     sf::IpAddress listenAddress = sf::IpAddress::Any;

@@ -2,6 +2,7 @@
 
 #include <SFML/Network/IpAddress.hpp>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "common/Phrasebook.h"
@@ -29,11 +30,13 @@ struct NetStatus {
     std::chrono::steady_clock::time_point since{};
     // Serving: where another computer finds this one; none when only this computer can.
     std::vector<sf::IpAddress> addresses{};
+    // How the player named the address, when by a host name: the status line shows that.
+    std::string host{};
 
     // The same news, whenever it began.
     bool SaysTheSameAs(const NetStatus& other) const {
         return what == other.what && port == other.port && address == other.address &&
-               error == other.error;
+               error == other.error && host == other.host;
     }
     // Something that lasts while the connection waits on it.
     bool IsWait() const { return Phrasebook::Waits(what); }

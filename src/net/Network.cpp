@@ -166,7 +166,8 @@ Arrivals Network::LeaveFound() {
     wait_ = Wait::None;
     state_ = NetStopped;
     link_.Abort();
-    status_ = NetStatus{Unanswered(), settings_.port, settings_.serverAddress, 0, Clock::now()};
+    status_ = NetStatus{Unanswered(), settings_.port,      settings_.serverAddress, 0, Clock::now(),
+                        {},           settings_.serverName};
     // The search goes on at once, as C asked.
     Join();
     return Arrivals{Waiting(), std::nullopt, {}};
@@ -177,6 +178,7 @@ void Network::ConnectFailed() {
     // the next frame, which its status tells the player.
     status_.what = Unanswered();
     status_.address = settings_.serverAddress;
+    status_.host = settings_.serverName;
     status_.port = settings_.port;
     if (const std::optional<Finder::Target> found = finder_.NextFound()) Connect(*found);
 }
@@ -264,6 +266,7 @@ Arrivals Network::PollReply() {
             break;
     }
     wait_ = Wait::None;
+    if (heard.agreed) return Arrivals{false, std::nullopt, std::move(heard.records)};
     return Arrivals{false, std::move(heard.reply), {}};
 }
 
@@ -294,6 +297,7 @@ NetStatus::What Network::Unanswered() const {
 
 void Network::Tell(NetStatus::What what, sf::IpAddress address, int error) {
     status_ = NetStatus{what, settings_.port, address, error, Clock::now()};
+    if (address == settings_.serverAddress) status_.host = settings_.serverName;
     // The forwarding lasts while the server waits and while its partner plays.
     if ((what == NetStatus::What::Stopped || Ends(what)) && router_) router_->LetGo();
     if (what == NetStatus::What::Connected || what == NetStatus::What::FoundGame)

@@ -64,7 +64,7 @@ void StatusLine::Say(Notice notice, const Facts& facts) {
 Facts StatusLine::FactsOf(const NetStatus& status, Clock::time_point now) {
     Facts facts;
     facts.port = std::to_string(status.port);
-    facts.address = status.address.toString();
+    facts.address = status.host.empty() ? status.address.toString() : status.host;
     if (status.what == What::Serving) facts.where = WhereToConnect(status.addresses);
     if (status.what == What::PeerSilent) facts.silence = Seconds(now - status.since);
     if (status.error != 0) facts.reason = std::strerror(status.error);
@@ -80,17 +80,21 @@ void StatusLine::Follow(const NetStatus& status, Clock::time_point now) {
     }
     followed_ = status;
     wait_.reset();
-    // A stop has nothing to say, and leaves what the network said before to finish.
+    // A stop has nothing to say, and leaves what the network said before to finish; news that
+    // stands again once a wait is over (connected, after the partner's move came) was said.
     if (status.what == What::Stopped) return;
+    if (!status.IsWait() && status.SaysTheSameAs(said_) && status.since == said_.since) return;
     // A new wait or newer news: what the network said before and has not finished saying is
     // over.
     for (auto said = news_.begin(); said != news_.end();)
         said = said->fromNetwork ? news_.erase(said) : std::next(said);
     Facts facts = FactsOf(status, now);
-    if (status.IsWait())
+    if (status.IsWait()) {
         wait_ = Wait{status.what, std::move(facts), status.since};
-    else
+    } else {
         news_.push_back({Phrasebook::StatusText(status.what, facts), true, std::nullopt});
+        said_ = status;
+    }
 }
 
 void StatusLine::Update(Clock::time_point now) {

@@ -74,6 +74,7 @@ private:
     void Show(const std::string& line);
 
     NetStatus followed_;
+    NetStatus said_;  // the network's latest news
     std::optional<Wait> wait_;
     std::deque<Said> news_;
     std::string line_;

@@ -195,6 +195,9 @@ TEST(Options, ConnectTakesADottedAddressOrAHostName) {
         if (c.server) {
             ASSERT_EQ(options.What(), Action::Play) << c.host << ": " << options.Complaint();
             EXPECT_EQ(options.Net().serverAddress, *c.server) << c.host;
+            // A name is kept as given, for the status line to show.
+            EXPECT_EQ(options.Net().serverName, c.host == std::string("localhost") ? c.host : "")
+                << c.host;
         } else {
             EXPECT_EQ(options.What(), Action::Refuse) << c.host;
             EXPECT_EQ(options.Complaint(),

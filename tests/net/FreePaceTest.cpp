@@ -197,6 +197,33 @@ TEST(FreePace, TheMarkDecidesAndAPlainPeerGetsExactLockstep) {
     }
 }
 
+// The receive that brings the partner's mark is read as the stream it begins: two marked
+// records in it are two records, each applied, not one read the lockstep's way.
+TEST(FreePace, EveryRecordOfTheReceiveThatAgreesIsApplied) {
+    NetSettings net;
+    net.port = FreePort();
+    net.ownPace = true;
+    Network copy(net);
+    auto peer = std::async(std::launch::async, [&net] {
+        const int socket = ConnectWhenListening(net.port);
+        const std::string both = "1:0:11" + std::string(PositionMessage::FreeMark) + "2:0:51" +
+                                 std::string(PositionMessage::FreeMark);
+        send(socket, both.data(), both.size(), MSG_NOSIGNAL);
+        return socket;
+    });
+    held::Press(copy, KeyS);
+    ASSERT_TRUE(copy.IsConnected());
+    copy.Exchange("0:0:53");
+    const Arrivals news = held::Finish(copy);
+    EXPECT_TRUE(copy.AtOwnPace());
+    EXPECT_FALSE(news.reply);
+    ASSERT_EQ(news.records.size(), 2u);
+    EXPECT_EQ(news.records[0].x, 1);
+    EXPECT_EQ(news.records[1].x, 2);
+    EXPECT_EQ(news.records[1].state, 51);
+    close(peer.get());
+}
+
 // At its own pace a partner is silent from its last bytes: one that goes on sending past the
 // limit counted from its mark stays, and one that then stops is let go once the limit has
 // passed since the bytes it sent last, which is when the news says the silence began.

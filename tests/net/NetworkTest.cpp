@@ -335,6 +335,20 @@ TEST_F(NetworkTest, ClientThatFailedLetsTheOtherCopyServe) {
     ASSERT_NO_FATAL_FAILURE(Connect(server, client));
 }
 
+// The status names the server as the player named it: a host name, not its number, while C
+// connects, when nobody answers and once connected.
+TEST_F(NetworkTest, TheStatusNamesTheServerAsThePlayerDid) {
+    NetSettings named = net_;
+    named.serverName = "localhost";
+    Network client(named), server(net_);
+    held::Press(client, KeyC);
+    EXPECT_EQ(client.Status().what, NetStatus::What::NoServerYet);
+    EXPECT_EQ(client.Status().host, "localhost");
+    ASSERT_NO_FATAL_FAILURE(Connect(server, client));
+    EXPECT_EQ(client.Status().host, "localhost");
+    EXPECT_EQ(server.Status().host, "") << "the server never named its client";
+}
+
 TEST_F(NetworkTest, AStoppedCopyDoesNotListen) {
     Network server(net_), client(net_);
     ASSERT_NO_FATAL_FAILURE(Connect(server, client));

@@ -63,6 +63,14 @@ TEST(StatusLine, SaysWaitsWhileTheyLastWithTheirSecondsAndNewsForAFewSeconds) {
         {"connecting",
          {FollowAt(0, Status(What::Connecting)),
           LineAt(300, "Connecting to 10.0.0.7 port 4567 - 0 s - A gives up")}},
+        {"a host named by the player, as named",
+         {FollowAt(0,
+                   [] {
+                       NetStatus named = Status(What::Connecting);
+                       named.host = "game.example.org";
+                       return named;
+                   }()),
+          LineAt(300, "Connecting to game.example.org port 4567 - 0 s - A gives up")}},
         {"tries again, counting from the first",
          {FollowAt(0, Status(What::NoServerYet)), FollowAt(1000, Status(What::NoServerYet)),
           LineAt(3200, "No server at 10.0.0.7 port 4567 yet, trying again - 3 s - A gives up")}},
@@ -83,6 +91,11 @@ TEST(StatusLine, SaysWaitsWhileTheyLastWithTheirSecondsAndNewsForAFewSeconds) {
           LineAt(4100,
                  "No router answered: forward port 4567 to 10.0.0.7 by hand - 4 s - A "
                  "gives up")}},
+        {"connected, said once however long the partner's moves keep it waiting",
+         {FollowAt(0, Status(What::Connected)), FollowAt(5000, Status(What::AwaitingPeer, 5000)),
+          FollowAt(8000, Status(What::Connected)), LineAt(8000, ""),
+          FollowAt(8500, Status(What::Serving, 8500)),
+          FollowAt(9000, Status(What::Connected, 9000)), LineAt(9000, "Connected to 10.0.0.7")}},
         {"two copies of ours at their own pace",
          {FollowAt(0, Status(What::Connected)), FollowAt(300, Status(What::FullPace)),
           LineAt(300, "Playing at full pace with 10.0.0.7"), LineAt(4400, "")}},
