@@ -5,7 +5,9 @@
 #                                                                          ($OUTER_NET.2)
 #
 # The router translates the home network's addresses to its own outer one, as a home router
-# does, and runs Debian's miniupnpd (start_router) or a stand-in for a bad router.
+# does, and runs Debian's miniupnpd (start_router) or a stand-in for a bad router. Its home
+# side is a bridge, as a home router's switch is: further hosts plugged into it (home_host)
+# share one local network with home and the router, multicast and broadcast included.
 
 # miniupnpd lends no port to a router whose outer address is private or kept for documentation:
 # the outer side is an ordinary public /24, which exists only between the test's namespaces.
@@ -23,16 +25,22 @@ make_router_world() {
     for ns in "$ns_home" "$ns_router" "$ns_outside"; do
         ip netns add "$ns" && ip -n "$ns" link set lo up || fail "could not make $ns"
     done
-    ip link add lan netns "$ns_home" type veth peer name lan netns "$ns_router" &&
-        ip link add wan netns "$ns_router" type veth peer name wan netns "$ns_outside" &&
-        ip -n "$ns_home" addr add "$home_net.2/24" dev lan &&
+    # Without snooping the switch floods multicast to every port, as a small home switch does.
+    ip -n "$ns_router" link add lan type bridge mcast_snooping 0 &&
         ip -n "$ns_router" addr add "$home_net.1/24" dev lan &&
+        ip -n "$ns_router" link set lan up &&
+        ip link add wan netns "$ns_router" type veth peer name wan netns "$ns_outside" &&
         ip -n "$ns_router" addr add "$OUTER_NET.1/24" dev wan &&
         ip -n "$ns_outside" addr add "$OUTER_NET.2/24" dev wan &&
-        ip -n "$ns_home" link set lan up && ip -n "$ns_router" link set lan up &&
-        ip -n "$ns_router" link set wan up && ip -n "$ns_outside" link set wan up &&
-        ip -n "$ns_home" route add default via "$home_net.1" ||
-        fail "could not wire the home network"
+        ip -n "$ns_router" link set wan up && ip -n "$ns_outside" link set wan up ||
+        fail "could not wire the router"
+    # Where br_netfilter is loaded, what the switch passes between two home hosts would meet the
+    # router's forward chain, which drops all but the way out.
+    if [ -e "/proc/sys/net/bridge/bridge-nf-call-iptables" ]; then
+        ip netns exec "$ns_router" sysctl -qw net.bridge.bridge-nf-call-iptables=0 ||
+            fail "the router's switch filters"
+    fi
+    plug_into_home "$ns_home" home 2
     ip netns exec "$ns_router" sysctl -qw net.ipv4.ip_forward=1 || fail "no forwarding in the router"
     # The table and chains miniupnpd fills (its default names, given again in start_router's
     # configuration): Debian's nft_init.sh for them sources a file the package lacks.
@@ -61,6 +69,26 @@ table inet filter {
     }
 }
 EOF
+}
+
+# plug_into_home NS NAME LAST: the namespace NS on the home network at $home_net.LAST, through
+# its interface lan, plugged into the router's switch at the port NAME, and going out through
+# the router.
+plug_into_home() {
+    ip link add lan netns "$1" type veth peer name "$2" netns "$ns_router" &&
+        ip -n "$ns_router" link set "$2" master lan && ip -n "$ns_router" link set "$2" up &&
+        ip -n "$1" addr add "$home_net.$3/24" dev lan && ip -n "$1" link set lan up &&
+        ip -n "$1" route add default via "$home_net.1" || fail "could not plug $1 into the home network"
+}
+
+# home_host VAR NAME LAST: another computer on the home network, a namespace of its own at
+# $home_net.LAST (plug_into_home); its name goes to VAR.
+home_host() {
+    local _ns="ostrelvale-$$-$2"
+    NETNS_NAMES+=("$_ns")
+    ip netns add "$_ns" && ip -n "$_ns" link set lo up || fail "could not make $_ns"
+    plug_into_home "$_ns" "$2" "$3"
+    printf -v "$1" '%s' "$_ns"
 }
 
 # router_test OTHER: the namespaces of make_router_world, or the test skipped where they cannot
@@ -171,6 +199,16 @@ serve_from_home() {
     wait_for 10 "$name listening on port 4567" listening_in "$ns_home"
     listening_since=$(now_ms)
 }
+
+# closes_at_once NAME DISPLAY: the window of copy NAME (window_NAME), asked to close, is gone
+# within a second, and the copy ends with status 0 within five, whatever the router still holds.
+closes_at_once() {
+    local window="window_$1" pid="GAME_PID_$1"
+    DISPLAY=$2 "$SEND_CLOSE" "${!window}"
+    wait_for 1 "$1's window gone" no_window "$2"
+    exits_within 5 "${!pid}"
+}
+no_window() { ! DISPLAY=$1 xdotool search --name '^Ostrelvale$' >/dev/null; }
 
 # OPENED: what a copy at home says once the router forwards port 4567 to it.
 OPENED="Ostrelvale: waiting for the other player at $OUTER_NET.1 port 4567 (opened on your router)"
