@@ -162,13 +162,19 @@ router_rules() { ip netns exec "$ns_router" nft list chain inet filter preroutin
 # start_fake_router MODE: in the router's place, a bad router (FAKE_ROUTER, MODE slow, garbage
 # or private) answering on the home side, tracked in PIDS and in fake_router_pid, once it
 # listens; what it is asked goes to $WORK/fake-router.log.
-start_fake_router() {
+start_fake_router() { fake_router_in "$ns_router" fake-router "$1" "$home_net.1" "$ROUTER_HTTP_PORT"; }
+
+# fake_router_in NS NAME MODE ADDRESS PORT [LOCATION]: FAKE_ROUTER in the namespace NS, in MODE,
+# on ADDRESS with its HTTP port PORT and answering the search with LOCATION when given; tracked
+# in PIDS and in fake_router_pid once it listens; what it is asked goes to $WORK/NAME.log.
+fake_router_in() {
     : "${FAKE_ROUTER:?}"
-    ip netns exec "$ns_router" "$FAKE_ROUTER" "$1" "$home_net.1" "$ROUTER_HTTP_PORT" \
-        >"$WORK/fake-router.log" 2>"$WORK/fake-router.err" &
+    local ns=$1 name=$2
+    shift 2
+    ip netns exec "$ns" "$FAKE_ROUTER" "$@" >"$WORK/$name.log" 2>"$WORK/$name.err" &
     fake_router_pid=$!
     PIDS+=("$fake_router_pid")
-    wait_for 5 "the bad router listening" grep -q ready "$WORK/fake-router.log"
+    wait_for 5 "$name listening as a router would" grep -q ready "$WORK/$name.log"
 }
 
 # router_lease PORT: the seconds left of the router's forwarding of TCP PORT, as miniupnpd's
