@@ -219,6 +219,29 @@ no_window() { ! DISPLAY=$1 xdotool search --name '^Ostrelvale$' >/dev/null; }
 # OPENED: what a copy at home says once the router forwards port 4567 to it.
 OPENED="Ostrelvale: waiting for the other player at $OUTER_NET.1 port 4567 (opened on your router)"
 
+# opened NAME: copy NAME waits at home on display_h, says once that the router opened port 4567, and the
+# router forwards it.
+opened() {
+    serve_from_home "$1" "$display_h"
+    said_within 5 "$1" "$OPENED"
+    said_once "$1" -xF "$OPENED"
+    router_forwards 4567 ||
+        fail "$1 said the port is open; the router forwards: $(router_rules)"
+}
+
+# ended_by SIGNAL: copy hSIGNAL waits at home (opened) and gets the signal: it removes the
+# forwarding first and then dies of the signal, in ten seconds at most.
+ended_by() {
+    local pid="GAME_PID_h$1" status=0
+    opened "h$1"
+    kill -s "$1" "${!pid}"
+    wait_for 10 "the copy to end on SIG$1" gone "${!pid}"
+    wait "${!pid}" || status=$?
+    [ "$status" -eq $((128 + $(kill -l "$1"))) ] ||
+        fail "on SIG$1 the copy ended with status $status: $(cat "$WORK/h$1.err")"
+    forwarding_gone || fail "the forwarding outlived SIG$1"
+}
+
 # said_within SECONDS NAME TEXT: a line of NAME's standard error holds TEXT (a fixed string)
 # within SECONDS of listening_since; says how long it took.
 said_within() {
