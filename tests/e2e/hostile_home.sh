@@ -20,9 +20,9 @@
 #                        larger than the query, and the server spends a tenth of a core at most;
 #   one-byte-strays      eight connections that each sent one byte and stay open: a client after
 #                        them is the partner on its first connection, and each sees the other walk;
-#   past-the-limits      a peer at its own pace sends a place past the limits: within a second
-#                        the server says once that the other side does not speak this game, and
-#                        closes the connection.
+#   past-the-limits      a peer at its own pace sends a place past the limits to a server for
+#                        internet play: within a second the server says once that the other side
+#                        does not speak this game, and closes the connection.
 #
 # Usage: hostile_home.sh [ROW...] (all rows when none is named)
 . "$(dirname "$0")/lib.sh"
@@ -365,13 +365,14 @@ one_byte_strays() {
     [ "$tries" -eq 1 ] || fail "y connected $tries times before it played with x"
 }
 
-# past_the_limits: a peer at the stranger's connects to the waiting server x, sends a record
-# marked for its own pace, and once x's own marked record has come, a record whose place is
-# past the limits: within a second of it x says once that the other side does not speak this
-# game, and the peer sees its connection closed.
+# past_the_limits: a peer at the stranger's connects to the server x, waiting for internet
+# play (at its own pace with a partner that plays so too), sends a record marked for its own
+# pace, and once x's own marked record has come, a record whose place is past the limits:
+# within a second of it x says once that the other side does not speak this game, and the peer
+# sees its connection closed.
 past_the_limits() {
     local sent deadline closed
-    serve_on_lan x
+    serve_from_home x "$display_h"
     on_stranger peer '$| = 1;
         my $x = IO::Socket::INET->new(PeerAddr => $ARGV[0], PeerPort => 4567) or die "$!\n";
         my $ready = IO::Select->new($x);
