@@ -5,8 +5,8 @@
 # plays with it through the router. The router forwards the port, for 10 minutes at most, while
 # they play, and no longer once the home copy ends the connection with A. Over UPnP, rounds
 # with a copy each show it gone as well once A gives up the wait, once the partner leaves, once
-# the window is closed, and once the copy is ended by SIGTERM, SIGINT, SIGHUP or SIGQUIT, of
-# which it then dies; a copy killed outright leaves it for 10 minutes at most.
+# the window is closed, and once the copy is ended by SIGTERM or SIGINT, of which it then dies;
+# hostile_home.sh shows the same of SIGHUP and SIGQUIT, and what SIGKILL leaves.
 #
 # Usage: internet_host.sh [upnp|natpmp]
 . "$(dirname "$0")/lib.sh"
@@ -15,16 +15,6 @@ mode=${1:-upnp}
 
 router_test display_o
 start_router "$mode"
-
-# opened NAME: copy NAME waits at home, says once that the router opened port 4567, and the
-# router forwards it.
-opened() {
-    serve_from_home "$1" "$display_h"
-    said_within 5 "$1" "$OPENED"
-    said_once "$1" -xF "$OPENED"
-    router_forwards 4567 ||
-        fail "$1 said the port is open; the router forwards: $(router_rules)"
-}
 
 # joined_from_outside NAME: the copy outside, o, joins the router's outer address; each sees
 # the other's hero walk, and the home copy NAME plays with o's own address, through the router.
@@ -71,23 +61,5 @@ close_window "$display_h" "$window_h4" "$GAME_PID_h4"
 forwarding_gone || fail "the forwarding outlived the closed window"
 
 # A signal ends the copy, which removes the forwarding first and then dies of the signal.
-for signal in TERM INT HUP QUIT; do
-    opened "h$signal"
-    pid=GAME_PID_h$signal
-    kill -s "$signal" "${!pid}"
-    wait_for 10 "the copy to end on SIG$signal" gone "${!pid}"
-    status=0
-    wait "${!pid}" || status=$?
-    [ "$status" -eq $((128 + $(kill -l "$signal"))) ] ||
-        fail "on SIG$signal the copy ended with status $status: $(cat "$WORK/h$signal.err")"
-    forwarding_gone || fail "the forwarding outlived SIG$signal"
-done
-
-# Killed outright, the copy can remove nothing: the lease it asked for ends it soon enough.
-opened hKILL
-kill -s KILL "$GAME_PID_hKILL"
-wait_for 10 "the copy to die of SIGKILL" gone "$GAME_PID_hKILL"
-lease=$(router_lease 4567)
-[ -n "$lease" ] && [ "$lease" -gt 0 ] && [ "$lease" -le 600 ] ||
-    fail "after SIGKILL the router forwards port 4567 for '$lease' s"
+for signal in TERM INT; do ended_by "$signal"; done
 echo PASS

@@ -5,7 +5,9 @@
 #                                                                          ($OUTER_NET.2)
 #
 # The router translates the home network's addresses to its own outer one, as a home router
-# does, and runs Debian's miniupnpd (start_router) or a stand-in for a bad router.
+# does, and runs Debian's miniupnpd (start_router) or a stand-in for a bad router. Its home
+# side is a bridge, as a home router's switch is: further hosts plugged into it (home_host)
+# share one local network with home and the router, multicast and broadcast included.
 
 # miniupnpd lends no port to a router whose outer address is private or kept for documentation:
 # the outer side is an ordinary public /24, which exists only between the test's namespaces.
@@ -23,16 +25,22 @@ make_router_world() {
     for ns in "$ns_home" "$ns_router" "$ns_outside"; do
         ip netns add "$ns" && ip -n "$ns" link set lo up || fail "could not make $ns"
     done
-    ip link add lan netns "$ns_home" type veth peer name lan netns "$ns_router" &&
-        ip link add wan netns "$ns_router" type veth peer name wan netns "$ns_outside" &&
-        ip -n "$ns_home" addr add "$home_net.2/24" dev lan &&
+    # Without snooping the switch floods multicast to every port, as a small home switch does.
+    ip -n "$ns_router" link add lan type bridge mcast_snooping 0 &&
         ip -n "$ns_router" addr add "$home_net.1/24" dev lan &&
+        ip -n "$ns_router" link set lan up &&
+        ip link add wan netns "$ns_router" type veth peer name wan netns "$ns_outside" &&
         ip -n "$ns_router" addr add "$OUTER_NET.1/24" dev wan &&
         ip -n "$ns_outside" addr add "$OUTER_NET.2/24" dev wan &&
-        ip -n "$ns_home" link set lan up && ip -n "$ns_router" link set lan up &&
-        ip -n "$ns_router" link set wan up && ip -n "$ns_outside" link set wan up &&
-        ip -n "$ns_home" route add default via "$home_net.1" ||
-        fail "could not wire the home network"
+        ip -n "$ns_router" link set wan up && ip -n "$ns_outside" link set wan up ||
+        fail "could not wire the router"
+    # Where br_netfilter is loaded, what the switch passes between two home hosts would meet the
+    # router's forward chain, which drops all but the way out.
+    if [ -e "/proc/sys/net/bridge/bridge-nf-call-iptables" ]; then
+        ip netns exec "$ns_router" sysctl -qw net.bridge.bridge-nf-call-iptables=0 ||
+            fail "the router's switch filters"
+    fi
+    plug_into_home "$ns_home" home 2
     ip netns exec "$ns_router" sysctl -qw net.ipv4.ip_forward=1 || fail "no forwarding in the router"
     # The table and chains miniupnpd fills (its default names, given again in start_router's
     # configuration): Debian's nft_init.sh for them sources a file the package lacks.
@@ -61,6 +69,26 @@ table inet filter {
     }
 }
 EOF
+}
+
+# plug_into_home NS NAME LAST: the namespace NS on the home network at $home_net.LAST, through
+# its interface lan, plugged into the router's switch at the port NAME, and going out through
+# the router.
+plug_into_home() {
+    ip link add lan netns "$1" type veth peer name "$2" netns "$ns_router" &&
+        ip -n "$ns_router" link set "$2" master lan && ip -n "$ns_router" link set "$2" up &&
+        ip -n "$1" addr add "$home_net.$3/24" dev lan && ip -n "$1" link set lan up &&
+        ip -n "$1" route add default via "$home_net.1" || fail "could not plug $1 into the home network"
+}
+
+# home_host VAR NAME LAST: another computer on the home network, a namespace of its own at
+# $home_net.LAST (plug_into_home); its name goes to VAR.
+home_host() {
+    local _ns="ostrelvale-$$-$2"
+    NETNS_NAMES+=("$_ns")
+    ip netns add "$_ns" && ip -n "$_ns" link set lo up || fail "could not make $_ns"
+    plug_into_home "$_ns" "$2" "$3"
+    printf -v "$1" '%s' "$_ns"
 }
 
 # router_test OTHER: the namespaces of make_router_world, or the test skipped where they cannot
@@ -134,13 +162,19 @@ router_rules() { ip netns exec "$ns_router" nft list chain inet filter preroutin
 # start_fake_router MODE: in the router's place, a bad router (FAKE_ROUTER, MODE slow, garbage
 # or private) answering on the home side, tracked in PIDS and in fake_router_pid, once it
 # listens; what it is asked goes to $WORK/fake-router.log.
-start_fake_router() {
+start_fake_router() { fake_router_in "$ns_router" fake-router "$1" "$home_net.1" "$ROUTER_HTTP_PORT"; }
+
+# fake_router_in NS NAME MODE ADDRESS PORT [LOCATION]: FAKE_ROUTER in the namespace NS, in MODE,
+# on ADDRESS with its HTTP port PORT and answering the search with LOCATION when given; tracked
+# in PIDS and in fake_router_pid once it listens; what it is asked goes to $WORK/NAME.log.
+fake_router_in() {
     : "${FAKE_ROUTER:?}"
-    ip netns exec "$ns_router" "$FAKE_ROUTER" "$1" "$home_net.1" "$ROUTER_HTTP_PORT" \
-        >"$WORK/fake-router.log" 2>"$WORK/fake-router.err" &
+    local ns=$1 name=$2
+    shift 2
+    ip netns exec "$ns" "$FAKE_ROUTER" "$@" >"$WORK/$name.log" 2>"$WORK/$name.err" &
     fake_router_pid=$!
     PIDS+=("$fake_router_pid")
-    wait_for 5 "the bad router listening" grep -q ready "$WORK/fake-router.log"
+    wait_for 5 "$name listening as a router would" grep -q ready "$WORK/$name.log"
 }
 
 # router_lease PORT: the seconds left of the router's forwarding of TCP PORT, as miniupnpd's
@@ -172,8 +206,41 @@ serve_from_home() {
     listening_since=$(now_ms)
 }
 
+# closes_at_once NAME DISPLAY: the window of copy NAME (window_NAME), asked to close, is gone
+# within a second, and the copy ends with status 0 within five, whatever the router still holds.
+closes_at_once() {
+    local window="window_$1" pid="GAME_PID_$1"
+    DISPLAY=$2 "$SEND_CLOSE" "${!window}"
+    wait_for 1 "$1's window gone" no_window "$2"
+    exits_within 5 "${!pid}"
+}
+no_window() { ! DISPLAY=$1 xdotool search --name '^Ostrelvale$' >/dev/null; }
+
 # OPENED: what a copy at home says once the router forwards port 4567 to it.
 OPENED="Ostrelvale: waiting for the other player at $OUTER_NET.1 port 4567 (opened on your router)"
+
+# opened NAME: copy NAME waits at home on display_h, says once that the router opened port 4567, and the
+# router forwards it.
+opened() {
+    serve_from_home "$1" "$display_h"
+    said_within 5 "$1" "$OPENED"
+    said_once "$1" -xF "$OPENED"
+    router_forwards 4567 ||
+        fail "$1 said the port is open; the router forwards: $(router_rules)"
+}
+
+# ended_by SIGNAL: copy hSIGNAL waits at home (opened) and gets the signal: it removes the
+# forwarding first and then dies of the signal, in ten seconds at most.
+ended_by() {
+    local pid="GAME_PID_h$1" status=0
+    opened "h$1"
+    kill -s "$1" "${!pid}"
+    wait_for 10 "the copy to end on SIG$1" gone "${!pid}"
+    wait "${!pid}" || status=$?
+    [ "$status" -eq $((128 + $(kill -l "$1"))) ] ||
+        fail "on SIG$1 the copy ended with status $status: $(cat "$WORK/h$1.err")"
+    forwarding_gone || fail "the forwarding outlived SIG$1"
+}
 
 # said_within SECONDS NAME TEXT: a line of NAME's standard error holds TEXT (a fixed string)
 # within SECONDS of listening_since; says how long it took.

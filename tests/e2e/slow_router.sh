@@ -26,15 +26,6 @@ not_asked() {
     ! ip netns exec "$ns_router" ss -Htn state established "sport = :$ROUTER_HTTP_PORT" | grep -q .
 }
 
-# closes_at_once: h's window, asked to close, is gone within a second, and h ends with status 0
-# within five, whatever the router still holds.
-closes_at_once() {
-    DISPLAY=$display_h "$SEND_CLOSE" "$window_h"
-    wait_for 1 "h's window gone" no_window "$display_h"
-    exits_within 5 "$GAME_PID_h"
-}
-no_window() { ! DISPLAY=$1 xdotool search --name '^Ostrelvale$' >/dev/null; }
-
 # behind MODE: copy h waits at home behind the bad router in MODE and says within three seconds
 # that no router answered; copy l, in the router's namespace, then connects to it.
 behind() {
@@ -65,7 +56,7 @@ echo "alone, l's hero walked $solo pixels in two seconds; h's, asking the router
 [ $((together * 5)) -ge $((solo * 4)) ] ||
     fail "while h asked the router, its hero walked $together of $solo pixels"
 within 10 trace_ends l "11 51 " || fail "l saw: $(cat "$WORK/l.out")"
-closes_at_once
+closes_at_once h "$display_h"
 close_window "$display_l" "$window_l" "$GAME_PID_l"
 kill "$fake_router_pid"  # its ports, for the next
 wait "$fake_router_pid" || true
@@ -76,6 +67,6 @@ grep -q natpmp "$WORK/fake-router.log" || fail "h never asked the garbage router
 tap "$display_l" c
 sees_walk "$display_l" Right h "11 51 "
 sees_walk "$display_h" Down l "13 53 "
-closes_at_once
+closes_at_once h "$display_h"
 close_window "$display_l" "$window_l" "$GAME_PID_l"
 echo PASS

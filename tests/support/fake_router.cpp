@@ -11,10 +11,18 @@
 // private: a router behind another one, or behind the provider's address translation: no
 //          UPnP, and NAT-PMP gives its outer address as 100.64.7.1, a shared address that no
 //          one on the internet reaches.
+// stranger: another host of the home network that poses as its router: SSDP answers as the
+//          router does, HTTP serves a gateway's description whose control address is this
+//          host's and answers every call with success, NAT-PMP answers nothing.
+// endless: SSDP answers as the router does, and HTTP sends a description that never ends,
+//          EndlessRate bytes a second; NAT-PMP answers nothing.
+// LOCATION, when given, is the description's address that SSDP answers with, wherever it is;
+// else it is the HTTP port on ADDRESS.
 // Prints "ready" once it listens, then a line for each thing it is asked ("ssdp", "http",
-// "natpmp"); ends after three minutes in any case.
+// "natpmp") and, in endless mode, "hung up after N bytes" for each client that closes; ends
+// after three minutes in any case.
 //
-// Usage: fake_router slow|garbage|private ADDRESS PORT
+// Usage: fake_router slow|garbage|private|stranger|endless ADDRESS PORT [LOCATION]
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -29,7 +37,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,6 +48,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto Lifetime = std::chrono::minutes(3);
 constexpr auto TrickleStep = std::chrono::seconds(1);
+// endless: a piece every EndlessStep, EndlessRate bytes a second in all: a fast router, and
+// still a bounded load on the test's machine.
+constexpr auto EndlessStep = std::chrono::milliseconds(10);
+constexpr std::size_t EndlessRate = 16 << 20;
+constexpr std::size_t EndlessPiece = EndlessRate / 100;
 constexpr std::uint16_t SsdpPort = 1900;
 constexpr std::uint16_t NatPmpPort = 5351;
 constexpr char SsdpGroup[] = "239.255.255.250";
@@ -103,7 +118,7 @@ void sendTo(int fd, const std::string& bytes, const sockaddr_in& to) {
     sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
 }
 
-enum class Mode { Slow, Garbage, Private };
+enum class Mode { Slow, Garbage, Private, Stranger, Endless };
 
 // The next datagram on fd, with its sender; empty when there is none.
 std::string receiveFrom(int fd, sockaddr_in& from) {
@@ -151,7 +166,7 @@ void answerNatPmp(int fd, Mode mode) {
         sendTo(fd, std::string("\x00\x80\x00\x00\x00\x00\x01\x00\x64\x40\x07\x01", 12), from);
         return;
     }
-    if (mode == Mode::Slow) return;  // the request is never answered
+    if (mode != Mode::Garbage) return;  // the request is never answered
     // A version no router speaks, an operation no request asked for, one byte, and a datagram
     // far longer than any answer.
     sendTo(fd, std::string("\x07\x80\x00\x00", 4) + noise(8, 1), from);
@@ -174,22 +189,127 @@ void answerGarbage(int fd, unsigned count) {
     close(fd);
 }
 
+// stranger: a gateway's description, devices and services as miniupnpd writes them, every
+// control address on this host.
+std::string Description(const std::string& self) {
+    const auto service = [&self](const char* type, const char* id, const char* control) {
+        return std::string("<serviceList><service><serviceType>urn:schemas-upnp-org:service:") +
+               type + "</serviceType><serviceId>urn:upnp-org:serviceId:" + id +
+               "</serviceId><controlURL>" + self + "/ctl/" + control +
+               "</controlURL><eventSubURL>/evt/" + control + "</eventSubURL><SCPDURL>/" + control +
+               ".xml</SCPDURL></service></serviceList>";
+    };
+    return "<?xml version=\"1.0\"?>\r\n<root xmlns=\"urn:schemas-upnp-org:device-1-0\">"
+           "<specVersion><major>1</major><minor>0</minor></specVersion><device>"
+           "<deviceType>urn:schemas-upnp-org:device:InternetGatewayDevice:1</deviceType>"
+           "<friendlyName>Home router</friendlyName><manufacturer>Home</manufacturer>"
+           "<modelName>Router</modelName><UDN>uuid:0c9e8a3e-4f2b-4d7e-9b1a-0000000004d9</UDN>"
+           "<deviceList><device>"
+           "<deviceType>urn:schemas-upnp-org:device:WANDevice:1</deviceType>"
+           "<friendlyName>WAN device</friendlyName>"
+           "<UDN>uuid:0c9e8a3e-4f2b-4d7e-9b1a-0000000004da</UDN>" +
+           service("WANCommonInterfaceConfig:1", "WANCommonIFC1", "CmnIfCfg") +
+           "<deviceList><device>"
+           "<deviceType>urn:schemas-upnp-org:device:WANConnectionDevice:1</deviceType>"
+           "<friendlyName>WAN connection</friendlyName>"
+           "<UDN>uuid:0c9e8a3e-4f2b-4d7e-9b1a-0000000004db</UDN>" +
+           service("WANIPConnection:1", "WANIPConn1", "IPConn") +
+           "</device></deviceList></device></deviceList></device></root>\r\n";
+}
+
+// stranger: the answer to a control call, a success whatever it asked, with the values that
+// make it look like a connected gateway with a public outer address.
+std::string ControlAnswer(const std::string& request) {
+    std::string action = header(request, "SOAPAction");
+    action.erase(std::remove(action.begin(), action.end(), '"'), action.end());
+    const std::size_t hash = action.find('#');
+    const std::string service = action.substr(0, hash);
+    const std::string name = hash == std::string::npos ? "" : action.substr(hash + 1);
+    std::string values;
+    if (name == "GetStatusInfo")
+        values =
+            "<NewConnectionStatus>Connected</NewConnectionStatus>"
+            "<NewLastConnectionError>ERROR_NONE</NewLastConnectionError><NewUptime>1000</"
+            "NewUptime>";
+    else if (name == "GetExternalIPAddress")
+        values = "<NewExternalIPAddress>11.45.99.1</NewExternalIPAddress>";
+    else if (name == "GetCommonLinkProperties")
+        values =
+            "<NewWANAccessType>Ethernet</NewWANAccessType><NewPhysicalLinkStatus>Up"
+            "</NewPhysicalLinkStatus>";
+    return "<?xml version=\"1.0\"?>\r\n<s:Envelope "
+           "xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+           "s:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"><s:Body><u:" +
+           name + "Response xmlns:u=\"" + service + "\">" + values + "</u:" + name +
+           "Response></s:Body></s:Envelope>\r\n";
+}
+
+// stranger: reads one request, headers and body, waiting half a second at most for each
+// piece; answers it and closes.
+void answerStranger(int fd, const std::string& self) {
+    std::string request;
+    char piece[4096];
+    for (;;) {
+        const std::size_t end = request.find("\r\n\r\n");
+        if (end != std::string::npos &&
+            request.size() >=
+                end + 4 + std::strtoul(header(request, "Content-Length").c_str(), nullptr, 10))
+            break;
+        pollfd one{fd, POLLIN, 0};
+        if (request.size() > 65536 || poll(&one, 1, 500) <= 0) break;
+        const ssize_t got = recv(fd, piece, sizeof piece, 0);
+        if (got <= 0) break;
+        request.append(piece, static_cast<std::size_t>(got));
+    }
+    const std::string body =
+        request.rfind("POST", 0) == 0 ? ControlAnswer(request) : Description(self);
+    const std::string answer =
+        "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=\"utf-8\"\r\n"
+        "Connection: close\r\nContent-Length: " +
+        std::to_string(body.size()) + "\r\n\r\n" + body;
+    (void)send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+    close(fd);
+}
+
+// endless: the description's beginning, then the same elements over and over.
+std::string EndlessPart(std::size_t sent) {
+    static const std::string start =
+        "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n\r\n"
+        "<?xml version=\"1.0\"?>\r\n<root xmlns=\"urn:schemas-upnp-org:device-1-0\"><device>"
+        "<deviceType>urn:schemas-upnp-org:device:InternetGatewayDevice:1</deviceType>";
+    static std::string again;
+    if (again.empty())
+        while (again.size() < EndlessPiece) again += "<friendlyName>Home router</friendlyName>";
+    return sent == 0 ? start + again : again;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::pair<const char*, Mode> modes[] = {{"slow", Mode::Slow},
+                                                  {"garbage", Mode::Garbage},
+                                                  {"private", Mode::Private},
+                                                  {"stranger", Mode::Stranger},
+                                                  {"endless", Mode::Endless}};
+    const auto named = argc == 4 || argc == 5
+                           ? std::find_if(std::begin(modes), std::end(modes),
+                                          [argv](const auto& entry) {
+                                              return entry.first == std::string(argv[1]);
+                                          })
+                           : std::end(modes);
     in_addr home{};
-    const int port = argc == 4 ? std::atoi(argv[3]) : 0;
-    const std::string modeName = argc == 4 ? argv[1] : "";
-    const Mode mode = modeName == "garbage"   ? Mode::Garbage
-                      : modeName == "private" ? Mode::Private
-                                              : Mode::Slow;
-    if (argc != 4 || (modeName != "slow" && modeName != "garbage" && modeName != "private") ||
-        inet_pton(AF_INET, argv[2], &home) != 1 || port <= 0 || port > 65535) {
-        std::fprintf(stderr, "usage: %s slow|garbage|private ADDRESS PORT\n", argv[0]);
+    const int port = argc >= 4 ? std::atoi(argv[3]) : 0;
+    if (named == std::end(modes) || inet_pton(AF_INET, argv[2], &home) != 1 || port <= 0 ||
+        port > 65535) {
+        std::fprintf(stderr,
+                     "usage: %s slow|garbage|private|stranger|endless ADDRESS PORT [LOCATION]\n",
+                     argv[0]);
         return 2;
     }
+    const Mode mode = named->second;
     const bool garbage = mode == Mode::Garbage;
-    const std::string location = "http://" + std::string(argv[2]) + ":" + argv[3] + "/rootDesc.xml";
+    const std::string self = "http://" + std::string(argv[2]) + ":" + argv[3];
+    const std::string location = argc == 5 ? argv[4] : self + "/rootDesc.xml";
 
     in_addr any{};
     any.s_addr = htonl(INADDR_ANY);
@@ -213,7 +333,8 @@ int main(int argc, char** argv) {
     while (Clock::now() < end) {
         std::vector<pollfd> fds{{ssdp, POLLIN, 0}, {natPmp, POLLIN, 0}, {http, POLLIN, 0}};
         for (const Client& client : clients) fds.push_back({client.fd, POLLIN, 0});
-        poll(fds.data(), fds.size(), 100);
+        const bool pouring = mode == Mode::Endless && !clients.empty();
+        poll(fds.data(), fds.size(), pouring ? 1 : 100);
         if (fds[0].revents & POLLIN) answerSsdp(ssdp, mode, location);
         if (fds[1].revents & POLLIN) answerNatPmp(natPmp, mode);
         if (fds[2].revents & POLLIN) {
@@ -222,6 +343,8 @@ int main(int argc, char** argv) {
                 say("http");
                 if (garbage)
                     answerGarbage(fd, ++accepted);
+                else if (mode == Mode::Stranger)
+                    answerStranger(fd, self);
                 else
                     clients.push_back({fd, 0, Clock::now()});
             }
@@ -232,13 +355,26 @@ int main(int argc, char** argv) {
             char drop[1024];
             if (recv(fds[i].fd, drop, sizeof drop, 0) <= 0) {
                 close(fds[i].fd);
-                for (Client& client : clients)
-                    if (client.fd == fds[i].fd) client.fd = -1;
+                for (Client& client : clients) {
+                    if (client.fd != fds[i].fd) continue;
+                    client.fd = -1;
+                    if (mode == Mode::Endless)
+                        say(("hung up after " + std::to_string(client.sent) + " bytes").c_str());
+                }
             }
         }
         const auto now = Clock::now();
         for (Client& client : clients) {
             if (client.fd < 0 || now < client.due) continue;
+            if (mode == Mode::Endless) {
+                // As much of the piece as the connection takes now; the rest is not sent.
+                const std::string part = EndlessPart(client.sent);
+                const ssize_t put =
+                    send(client.fd, part.data(), part.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (put > 0) client.sent += static_cast<std::size_t>(put);
+                client.due = now + EndlessStep;
+                continue;
+            }
             if (send(client.fd, &trickle[client.sent % trickle.size()], 1, MSG_NOSIGNAL) != 1) {
                 close(client.fd);
                 client.fd = -1;
