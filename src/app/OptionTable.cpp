@@ -7,6 +7,7 @@
 
 #include "app/ScreenSettings.h"
 #include "common/GameKeys.h"
+#include "common/InviteLink.h"
 #include "common/ViewSize.h"
 #include "net/NetSettings.h"
 
@@ -89,6 +90,13 @@ constexpr std::array<OptionTable::Option, OptionTable::Count> Table = {{
                 "computer while it waits\nand plays, so that a player elsewhere can join at the\n"
                 "address the window shows; and with a partner started so\ntoo, each copy plays "
                 "at its own pace, however far apart";
+     }},
+    {Id::Invite, "--invite", "", Value::Word, "LINK",
+     [] {
+         return "join the game of an invite, a link\n" + std::string(InviteLink::Scheme) +
+                "HOST[:PORT] that the other player copied\nwith Ctrl+C, as --join --internet "
+                "--connect HOST --port\nPORT do; the link alone, as a desktop opens it, does\n"
+                "the same";
      }},
     {Id::Pair, "--pair", "", Value::None, "",
      [] {

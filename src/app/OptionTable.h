@@ -21,6 +21,7 @@ public:
         Serve,
         Join,
         Internet,
+        Invite,
         Pair,
         Side,
         Help,

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <cctype>
 #include <cstdint>
 #include <iomanip>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include "app/Version.h"
 #include "common/BuildSettings.h"
 #include "common/GameKeys.h"
+#include "common/InviteLink.h"
 #include "common/PositionMessage.h"
 #include "common/ProgramLine.h"
 #include "scene/LibraryKeys.h"
@@ -81,6 +83,15 @@ std::optional<sf::IpAddress> DottedAddress(std::string_view text) {
     return sf::IpAddress(bytes[0], bytes[1], bytes[2], bytes[3]);
 }
 
+// Whether the argument is meant as an invite: it begins with the link's scheme, in either case.
+bool IsLink(std::string_view argument) {
+    const std::string_view scheme = InviteLink::Scheme.substr(0, InviteLink::Scheme.find(':') + 1);
+    if (argument.size() < scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(argument[i])) != scheme[i]) return false;
+    return true;
+}
+
 // The names of the sets of walking keys, as in "arrows and ijkl".
 std::string KeySetNames() {
     std::string names;
@@ -97,7 +108,7 @@ std::string KeysAndExamples() {
     // A command of the examples, its comments lined up.
     const auto example = [](const std::string& arguments) {
         std::ostringstream line;
-        line << "  " << std::left << std::setw(48) << Command + (" " + arguments);
+        line << "  " << std::left << std::setw(40) << Command + (" " + arguments);
         return line.str();
     };
     std::ostringstream usage;
@@ -129,10 +140,11 @@ std::string KeysAndExamples() {
           << "\n"
           << "Two players in two homes:\n"
           << example(Name(Id::Serve) + " " + Name(Id::Internet))
-          << "at home: its window shows PUBLIC\n"
-          << example(Name(Id::Join) + " " + Name(Id::Internet) + " " + Name(Id::Connect) +
-                     " PUBLIC")
-          << "elsewhere\n";
+          << "at home: Ctrl+C copies the invite\n"
+          << example(std::string(InviteLink::Scheme) + "PUBLIC:PORT")
+          << "elsewhere, with the invite's link\n"
+          << example(Name(Id::Join) + " " + Name(Id::Internet))
+          << "elsewhere, typing the address\n";
     return usage.str();
 }
 
@@ -148,6 +160,7 @@ Options Options::Refused(const std::string& problem) {
 
 struct Options::Given {
     std::optional<std::string> host;
+    std::optional<std::string> invite;
     bool serve = false, join = false, keys = false, port = false, side = false;
 };
 
@@ -160,6 +173,11 @@ Options Options::Parse(int argc, const char* const argv[]) {
         const std::string_view name = argument.substr(0, argument.find('='));
         const OptionTable::Option* option = OptionTable::Named(name);
         const bool joined = name.size() < argument.size();
+        // A link alone, as a desktop passes the one it opens: the invite it is.
+        if (!option && IsLink(argument) && !given.invite) {
+            given.invite = std::string(argument);
+            continue;
+        }
         if (!option || (option->value == Value::None && joined)) {
             if (argument.size() > 1 && argument[0] == '-')
                 return Refused("unknown option '" + Shown(argument) + "'");
@@ -230,13 +248,18 @@ std::string Options::Take(const OptionTable::Option& option, const std::string& 
             if (value.empty()) return "option " + Name(Id::Connect) + " needs a host";
             given.host = value;
             break;
+        case Id::Invite:
+            given.invite = value;
+            break;
         default:
             break;
     }
     return {};
 }
 
-std::string Options::Settle(const Given& given) {
+std::string Options::Settle(Given& given) {
+    if (given.invite)
+        if (const std::string problem = TakeInvite(given); !problem.empty()) return problem;
     if (given.serve && given.join)
         return "options " + Name(Id::Serve) + " and " + Name(Id::Join) +
                " cannot be given together";
@@ -272,6 +295,29 @@ std::string Options::Settle(const Given& given) {
     return {};
 }
 
+std::string Options::TakeInvite(Given& given) {
+    // The invite says where to join, and that it is over the internet: nothing else may.
+    const std::pair<bool, Id> chosen[] = {
+        {given.serve, Id::Serve}, {given.join, Id::Join},
+        {given.port, Id::Port},   {given.host.has_value(), Id::Connect},
+        {pair_, Id::Pair},        {net_.internet, Id::Internet},
+    };
+    for (const auto& [chose, id] : chosen)
+        if (chose) return "option " + Name(Id::Invite) + " cannot be given with " + Name(id);
+    const std::optional<InviteLink::Parts> parts = InviteLink::Read(*given.invite);
+    if (!parts)
+        return "invite '" + Shown(*given.invite) + "' is not a link " +
+               std::string(InviteLink::Scheme) + "HOST[:PORT]";
+    given.join = true;
+    given.host = parts->host;
+    if (parts->port) {
+        net_.port = *parts->port;
+        given.port = true;
+    }
+    net_.internet = true;
+    return {};
+}
+
 std::string Options::Resolve(const std::string& host) {
     if (LooksLikeAnAddress(host)) {
         const std::optional<sf::IpAddress> address = DottedAddress(host);
@@ -296,6 +342,8 @@ std::string Options::Usage() {
           << "] [" << Spelled(Id::Side) << "] [" << Spelled(Id::Serve) << " | " << Spelled(Id::Join)
           << "]\n"
           << "                  [" << Spelled(Id::Internet) << "]\n"
+          << "       " << Command << " " << Spelled(Id::Invite) << " [" << Spelled(Id::Scale)
+          << "] [" << Spelled(Id::FullScreen) << "] [" << Spelled(Id::Side) << "]\n"
           << "       " << Command << " " << Spelled(Id::Pair) << " [" << Spelled(Id::Scale) << "]\n"
           << "       " << Command << " " << Spelled(Id::Help) << " | " << Spelled(Id::Version)
           << "\n"

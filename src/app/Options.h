@@ -42,7 +42,9 @@ private:
     std::string Take(const OptionTable::Option& option, const std::string& value, Given& given);
     // Checks the options together and settles what they decide together; what is wrong, if
     // anything.
-    std::string Settle(const Given& given);
+    std::string Settle(Given& given);
+    // Takes --invite's link as the join it stands for; what is wrong, if anything.
+    std::string TakeInvite(Given& given);
     // Resolves the server's address or host name.
     std::string Resolve(const std::string& host);
 

@@ -112,6 +112,43 @@ TEST(Options, CommandLinesSetTheConnectionTheKeysTheScreenAndTheStart) {
         {{"--internet=yes"}, Action::Refuse, local, NetworkPort, nullptr},
         {{"--pair", "--internet"}, Action::Refuse, local, NetworkPort, nullptr},
         {{"--lockstep", "--serve"}, Action::Refuse, local, NetworkPort, nullptr},
+        // An invite joins its host and port over the internet, as C does.
+        {{"--invite", "ostrelvale://127.0.0.1:5000"},
+         Action::Play,
+         local,
+         5000,
+         nullptr,
+         1,
+         false,
+         C},
+        {{"--invite=ostrelvale://localhost/", "--scale", "2"},
+         Action::Play,
+         local,
+         NetworkPort,
+         nullptr,
+         2,
+         false,
+         C},
+        {{"--invite", "ostrelvale://127.0.0.1", "--join"},
+         Action::Refuse,
+         local,
+         NetworkPort,
+         nullptr},
+        {{"--invite", "ostrelvale://127.0.0.1", "--pair"},
+         Action::Refuse,
+         local,
+         NetworkPort,
+         nullptr},
+        {{"--invite", "--serve"}, Action::Refuse, local, NetworkPort, nullptr},
+        // The link alone, as a desktop opens it, is the invite; one at most.
+        {{"ostrelvale://127.0.0.1:5000"}, Action::Play, local, 5000, nullptr, 1, false, C},
+        {{"ostrelvale://127.0.0.1", "ostrelvale://127.0.0.1"},
+         Action::Refuse,
+         local,
+         NetworkPort,
+         nullptr},
+        {{"--serve", "ostrelvale://127.0.0.1"}, Action::Refuse, local, NetworkPort, nullptr},
+        {{"ostrelvale:--serve"}, Action::Refuse, local, NetworkPort, nullptr},
         {{"--help"}, Action::ShowHelp, local, NetworkPort, nullptr},
         {{"--help", "--bogus"}, Action::ShowHelp, local, NetworkPort, nullptr},
         {{"--version"}, Action::ShowVersion, local, NetworkPort, nullptr},
@@ -154,7 +191,9 @@ TEST(Options, CommandLinesSetTheConnectionTheKeysTheScreenAndTheStart) {
         EXPECT_EQ(options.Pair(), c.pair) << line;
         EXPECT_EQ(options.Screen().side, c.side) << line;
         // Only internet play offers the copy's own pace: a plain copy is in lockstep.
-        EXPECT_EQ(options.Net().internet, line.find("--internet") != std::string::npos) << line;
+        EXPECT_EQ(options.Net().internet, line.find("--internet") != std::string::npos ||
+                                              line.find("ostrelvale:") != std::string::npos)
+            << line;
         EXPECT_EQ(options.Net().ownPace, options.Net().internet) << line;
         EXPECT_EQ(options.Complaint(), "") << line;
     }

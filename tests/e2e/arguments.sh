@@ -80,8 +80,39 @@ row 1 err "$nodisplay" --pair
 row 1 err "$nodisplay" --pair --scale 2 --pair
 row 1 err "$nodisplay" --side=left --keys arrows
 row 1 err "$nodisplay" --side right --join
+row 1 err "$nodisplay" --internet
+row 1 err "$nodisplay" --join --internet
+row 1 err "$nodisplay" --invite ostrelvale://127.0.0.1:4567
+row 1 err "$nodisplay" --invite=ostrelvale://localhost/ --scale 2
+row 1 err "$nodisplay" OSTRELVALE://127.0.0.1:4567/
 
 row 2 err "unknown option '--bogus'" --bogus
+row 2 err "option --pair cannot be given with --internet" --pair --internet
+row 2 err "unknown option '--lockstep'" --lockstep
+
+# Hostile invites: each refused in one line, naming the link as far as it is printable and
+# short, and nothing in one reaches another option.
+badlink="is not a link ostrelvale://HOST[:PORT]"
+ten_kb=$(printf 'ostrelvale://%010240d' 1)
+row 2 err "option --invite needs a value" --invite --serve
+row 2 err "option --invite needs a value" --invite
+row 2 err "invite '--serve' $badlink" --invite=--serve
+row 2 err "invite 'ostrelvale://10.0.0.1 --serve' $badlink" --invite "ostrelvale://10.0.0.1 --serve"
+row 2 err "invite 'ostrelvale://10.0.0.1:4567?port=80' $badlink" --invite "ostrelvale://10.0.0.1:4567?port=80"
+row 2 err "invite 'ostrelvale://10%2E0.0.1' $badlink" --invite "ostrelvale://10%2E0.0.1"
+row 2 err "invite 'ostrelvale://10.0.0.1:65536' $badlink" --invite ostrelvale://10.0.0.1:65536
+row 2 err "invite 'ostrelvale://user:secret@10.0.0.1' $badlink" --invite ostrelvale://user:secret@10.0.0.1
+row 2 err "invite 'ostrelvale://10.0.0.1/join' $badlink" --invite ostrelvale://10.0.0.1/join
+row 2 err "invite 'ostrelvale://0000000000" --invite "$ten_kb"
+row 2 err "invite 'ostrelvale://a\\x1b[31mb' $badlink" --invite $'ostrelvale://a\x1b[31mb'
+row 2 err "invite 'ostrelvale://a\\x0ab' $badlink" --invite $'ostrelvale://a\nb'
+row 2 err "invite 'http://10.0.0.1:4567' $badlink" --invite http://10.0.0.1:4567
+row 2 err "option --invite cannot be given with --serve" --invite ostrelvale://10.0.0.1 --serve
+row 2 err "option --invite cannot be given with --connect" --connect 10.0.0.2 --invite ostrelvale://10.0.0.1
+row 2 err "option --invite cannot be given with --port" --invite ostrelvale://10.0.0.1 --port 80
+row 2 err "cannot resolve host 'nowhere.invalid'" --invite ostrelvale://nowhere.invalid:4567
+row 2 err "invite 'ostrelvale:--pair' $badlink" ostrelvale:--pair
+row 2 err "unexpected argument 'ostrelvale://10.0.0.2'" ostrelvale://10.0.0.1 ostrelvale://10.0.0.2
 row 2 err "unknown option '-x'" -x
 row 2 err "unknown option '--help=yes'" --help=yes
 row 2 err "unexpected argument 'extra'" extra
