@@ -289,9 +289,13 @@ std::string Options::Settle(Given& given) {
         if (const std::string problem = Resolve(*given.host); !problem.empty()) return problem;
     // Only a copy started to play on the network looks for a game there, or answers those
     // that look; with an address named, C asks nobody.
-    net_.findServer = given.join && !given.host;
+    net_.findServer = given.join && !given.host && !net_.internet;
     net_.answerQueries = given.serve;
     net_.ownPace = net_.internet;
+    // Over the internet there is nothing to find: the window asks where the other player is.
+    net_.askAddress = given.join && !given.host && net_.internet;
+    if (net_.askAddress) input_.firstKey.reset();
+    input_.windowCommands = net_.internet;
     return {};
 }
 

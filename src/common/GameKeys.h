@@ -33,6 +33,14 @@ struct GameKeys {
     static constexpr GameKey Join{KeyC, "C", "connect to the other copy as the client"};
     static constexpr GameKey Stop{KeyA, "A", "stop the connection, or a wait for one"};
     static constexpr GameKey FullScreen{KeyF11, "F11", "switch between window and full screen"};
+    // With the control key, for internet play: the waiting host's invite, and the other
+    // player's invite or address in the window that asks for it.
+    static constexpr GameKey CopyInvite{KeyC, "Ctrl+C", "copy the invite for the other player"};
+    static constexpr GameKey Paste{KeyV, "Ctrl+V", "paste the other player's invite or address"};
+    // The keys of the field that asks for an address.
+    static constexpr GameKey Enter{KeyEnter, "Enter", "join the address"};
+    static constexpr GameKey Erase{KeyBackspace, "Backspace", "take back the last character"};
+    static constexpr GameKey Empty{KeyEscape, "Escape", "empty the address"};
     // The four keys of the first walking set, as the help names them; no one code of its own.
     static constexpr GameKey Walk{0, "arrow keys", "walk"};
     // The connection's keys: the window gives them to every copy, also to one that walks with

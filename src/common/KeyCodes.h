@@ -10,8 +10,11 @@ namespace ostrelvale {
 constexpr std::int32_t KeyA = 'a';
 constexpr std::int32_t KeyC = 'c';
 constexpr std::int32_t KeyS = 's';
+constexpr std::int32_t KeyV = 'v';
 constexpr std::int32_t KeyEscape = 256;
 constexpr std::int32_t KeySpace = 277;
+constexpr std::int32_t KeyEnter = 278;
+constexpr std::int32_t KeyBackspace = 279;
 constexpr std::int32_t KeyLeft = 291;
 constexpr std::int32_t KeyRight = 292;
 constexpr std::int32_t KeyUp = 293;

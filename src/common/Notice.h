@@ -35,6 +35,16 @@ enum class Notice {
     NoRouter,
     RouterRefused,
     PrivateRouter,
+    // The invite of a host for internet play: the key that copies it, copied, or none to copy.
+    InviteKey,
+    InviteCopied,
+    NoInvite,
+    // The field that asks for the other player's address: asking, an address it cannot read,
+    // a name being looked up, a name that is no host's.
+    AskAddress,
+    WrongAddress,
+    LookingUp,
+    NoSuchHost,
 };
 
 // Why a home router would not forward the port, when it does not say so in words of its own.
@@ -60,11 +70,13 @@ struct Facts {
     std::string outer;    // the router's own outer address
     std::string silence;  // how long the partner said nothing, in seconds
     std::string seconds;  // how long a wait has lasted
+    std::string link;     // an invite
 
     bool operator==(const Facts& other) const {
         return port == other.port && address == other.address && file == other.file &&
                path == other.path && reason == other.reason && where == other.where &&
-               outer == other.outer && silence == other.silence && seconds == other.seconds;
+               outer == other.outer && silence == other.silence && seconds == other.seconds &&
+               link == other.link;
     }
 };
 

@@ -64,8 +64,7 @@ constexpr Phrase Phrases[] = {
     {Notice::FullPace, "", "Playing at full pace with {address}"},
     {Notice::OpenOutside,
      "waiting for the other player at {address} port {port} (opened on your router)",
-     "Waiting for the other player at {address} port {port} (opened on your router)", Status,
-     Waits},
+     "Waiting at {address} port {port} (opened on your router)", Status, Waits},
     {Notice::NoRouter, "no router answered",
      "No router answered: forward port {port} to {address} by hand", Status, Waits, ByHand},
     {Notice::RouterRefused, "the router refused to forward the port ({reason})",
@@ -75,6 +74,14 @@ constexpr Phrase Phrases[] = {
      "the internet",
      "The router's address is private: forward port {port} to {address} by hand", Status, Waits,
      ByHand},
+    {Notice::InviteKey, "", "{copy} copies the invite {link} for the other player"},
+    {Notice::InviteCopied, "", "Copied the invite {link}: send it to the other player"},
+    {Notice::NoInvite, "", "No invite to copy: the router opened no port"},
+    {Notice::AskAddress, "",
+     "The other player's address: {address}_ - {enter} joins, {paste} pastes an invite"},
+    {Notice::WrongAddress, "", "'{address}' is no address: mend it, then {enter}"},
+    {Notice::LookingUp, "", "Looking up {address}..."},
+    {Notice::NoSuchHost, "", "Cannot find {address}: mend it, then {enter}"},
 };
 // clang-format on
 
@@ -82,7 +89,7 @@ constexpr Phrase Phrases[] = {
 constexpr bool Keyed() {
     for (std::size_t i = 0; i < std::size(Phrases); ++i)
         if (static_cast<std::size_t>(Phrases[i].notice) != i) return false;
-    return std::size(Phrases) == static_cast<std::size_t>(Notice::PrivateRouter) + 1;
+    return std::size(Phrases) == static_cast<std::size_t>(Notice::NoSuchHost) + 1;
 }
 static_assert(Keyed(), "one phrase for every notice, in the order of Notice");
 
@@ -92,19 +99,14 @@ const Phrase& PhraseOf(Notice notice) {
 
 // The fact a place names, or the game's own words for it; null for a name that is none.
 const std::string* FactNamed(std::string_view name, const Facts& facts) {
-    static const std::string stop(GameKeys::Stop.name), music("the game plays without music");
+    static const std::string stop(GameKeys::Stop.name), music("the game plays without music"),
+        copy(GameKeys::CopyInvite.name), paste(GameKeys::Paste.name), enter(GameKeys::Enter.name);
     const std::pair<std::string_view, const std::string*> named[] = {
-        {"stop", &stop},
-        {"music", &music},
-        {"port", &facts.port},
-        {"address", &facts.address},
-        {"file", &facts.file},
-        {"path", &facts.path},
-        {"reason", &facts.reason},
-        {"where", &facts.where},
-        {"outer", &facts.outer},
-        {"silence", &facts.silence},
-        {"seconds", &facts.seconds},
+        {"stop", &stop},         {"music", &music},           {"copy", &copy},
+        {"paste", &paste},       {"enter", &enter},           {"link", &facts.link},
+        {"port", &facts.port},   {"address", &facts.address}, {"file", &facts.file},
+        {"path", &facts.path},   {"reason", &facts.reason},   {"where", &facts.where},
+        {"outer", &facts.outer}, {"silence", &facts.silence}, {"seconds", &facts.seconds},
     };
     for (const auto& [fact, value] : named)
         if (name == fact) return value;

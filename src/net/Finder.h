@@ -35,7 +35,6 @@ public:
     Finder& operator=(const Finder&) = delete;
 
     // Connects to the server's address.
-    Step Join() { return Connect(Target{settings_.serverAddress, settings_.port, false}); }
     // Connects to the target. One that reached this copy itself has failed.
     Step Connect(const Target& target);
     // Goes on with the connect under way.

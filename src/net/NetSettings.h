@@ -17,6 +17,9 @@ struct NetSettings {
     unsigned short port = NetworkPort;
     // Where S listens: every local address, or only the loopback one for the copies of --pair.
     sf::IpAddress listenAddress = sf::IpAddress::Any;
+    // Whether the window asks the player for the server's address, typed or pasted, before C
+    // joins it: for a copy that joins over the internet with no address given.
+    bool askAddress = false;
     // Whether C, while nothing answers at the server address, looks for a waiting copy on the
     // local networks and joins the first that answers. The command line asks for it with --join
     // when it names no address: a plain copy's C never joins a stranger's game.

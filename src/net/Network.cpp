@@ -21,6 +21,7 @@ Facts Network::PortFailure(int error) const {
 
 Network::Network(const NetSettings& settings, NetworkRun* run)
     : settings_(settings),
+      server_{settings.serverAddress, settings.port, settings.serverName},
       notices_(run && run->notices ? *run->notices : unheard_),
       failures_(notices_),
       state_(NetStopped),
@@ -128,8 +129,14 @@ void Network::Sleep(std::chrono::milliseconds most) const {
            static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(limit).count()));
 }
 
+void Network::JoinAt(const sf::IpAddress& address, unsigned short port, const std::string& name) {
+    server_ = Server{address, port, name};
+    if (state_ != NetStopped || wait_ != Wait::None) return;
+    Join();
+}
+
 void Network::Join() {
-    Connect(Finder::Target{settings_.serverAddress, settings_.port, false});
+    Connect(Finder::Target{server_.address, server_.port, false});
 }
 
 void Network::Connect(const Finder::Target& target) {
@@ -166,8 +173,8 @@ Arrivals Network::LeaveFound() {
     wait_ = Wait::None;
     state_ = NetStopped;
     link_.Abort();
-    status_ = NetStatus{Unanswered(), settings_.port,      settings_.serverAddress, 0, Clock::now(),
-                        {},           settings_.serverName};
+    status_ =
+        NetStatus{Unanswered(), server_.port, server_.address, 0, Clock::now(), {}, server_.name};
     // The search goes on at once, as C asked.
     Join();
     return Arrivals{Waiting(), std::nullopt, {}};
@@ -177,9 +184,9 @@ void Network::ConnectFailed() {
     // A refused or unanswered connect writes nothing: the client stays alone and tries again in
     // the next frame, which its status tells the player.
     status_.what = Unanswered();
-    status_.address = settings_.serverAddress;
-    status_.host = settings_.serverName;
-    status_.port = settings_.port;
+    status_.address = server_.address;
+    status_.host = server_.name;
+    status_.port = server_.port;
     if (const std::optional<Finder::Target> found = finder_.NextFound()) Connect(*found);
 }
 
@@ -297,7 +304,7 @@ NetStatus::What Network::Unanswered() const {
 
 void Network::Tell(NetStatus::What what, sf::IpAddress address, int error) {
     status_ = NetStatus{what, settings_.port, address, error, Clock::now()};
-    if (address == settings_.serverAddress) status_.host = settings_.serverName;
+    if (address == server_.address) status_.host = server_.name;
     // The forwarding lasts while the server waits and while its partner plays.
     if ((what == NetStatus::What::Stopped || Ends(what)) && router_) router_->LetGo();
     if (what == NetStatus::What::Connected || what == NetStatus::What::FoundGame)

@@ -65,6 +65,9 @@ public:
 
     // The frame's key, between waits: may start one.
     void HandleKey(std::int32_t keyInput);
+    // From now on C joins the server at the address and port, which the player named so (a host
+    // name, or empty for the number); a stopped copy joins it at once, as after C.
+    void JoinAt(const sf::IpAddress& address, unsigned short port, const std::string& name);
     bool IsConnected() const { return state_ == NetClient || state_ == NetServer; }
     // Whether, connected, it knows the partner has gone: it left, spoke no game of ours, or
     // stayed silent past the limit. The state stays connected until A, with nobody there.
@@ -137,7 +140,15 @@ private:
     // News that began before now: a silence, from the partner's last bytes; a wait that goes on.
     void TellSince(NetStatus::What what, sf::IpAddress address, Clock::time_point since);
 
+    // The server C joins, and how the player named it.
+    struct Server {
+        sf::IpAddress address;
+        unsigned short port;
+        std::string name;
+    };
+
     NetSettings settings_;
+    Server server_;
     NoticeQueue unheard_;  // where the notices go when nobody was given to hear them
     NoticeQueue& notices_;
     FailureReport failures_;

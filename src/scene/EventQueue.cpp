@@ -1,5 +1,7 @@
 #include "scene/EventQueue.h"
 
+#include <algorithm>
+
 namespace ostrelvale {
 
 bool EventQueue::PollEvent(sf::Event& event) {
@@ -7,6 +9,12 @@ bool EventQueue::PollEvent(sf::Event& event) {
     event = kept_.front();
     kept_.pop_front();
     return true;
+}
+
+bool EventQueue::TakeKept(bool (*matches)(const sf::Event&)) {
+    const auto before = kept_.size();
+    kept_.erase(std::remove_if(kept_.begin(), kept_.end(), matches), kept_.end());
+    return kept_.size() != before;
 }
 
 void EventQueue::PutBack(const sf::Event& event) {

@@ -22,6 +22,8 @@ public:
     // closed, so that nothing is waited for any more.
     virtual bool KeepPending();
     const std::deque<sf::Event>& Kept() const { return kept_; }
+    // Takes the kept events that match out of the queue; whether there were any.
+    bool TakeKept(bool (*matches)(const sf::Event&));
     // A press of the key that comes before every event pending, as if the player had pressed
     // it first.
     void PressFirst(sf::Keyboard::Key key);

@@ -17,10 +17,46 @@ bool IsConnectionKey(std::int32_t code) {
                        [code](const GameKey& key) { return key.code == code; });
 }
 
+// The characters an address is typed with.
+bool IsAddressCharacter(sf::Uint32 c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '-' || c == ':';
+}
+
+// The keys that stay the game's while an address is typed.
+bool StaysAKey(std::int32_t code) {
+    return code == KeyLeft || code == KeyRight || code == KeyUp || code == KeyDown ||
+           code == GameKeys::FullScreen.code;
+}
+
 }  // namespace
 
-EventReader::EventReader(const InputSettings& input) {
+EventReader::EventReader(const InputSettings& input) : windowCommands_(input.windowCommands) {
     if (input.walkKeys) walkKeys_.emplace(*input.walkKeys, input.isDown, input.seen);
+}
+
+bool EventReader::Command(const sf::Event& event) {
+    const bool isKey = event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased;
+    const bool pressed = event.type == sf::Event::KeyPressed;
+    const std::int32_t code = isKey ? LibraryKeys::CodeOf(event.key.code) : 0;
+    if (windowCommands_ && isKey && event.key.control) {
+        if (code == GameKeys::CopyInvite.code) typing_.copy = typing_.copy || pressed;
+        if (code == GameKeys::Paste.code) typing_.paste = typing_.paste || pressed;
+        if (code == GameKeys::CopyInvite.code || code == GameKeys::Paste.code) return true;
+    }
+    if (!typingOn_) return false;
+    if (event.type == sf::Event::TextEntered) {
+        if (IsAddressCharacter(event.text.unicode))
+            typing_.text += static_cast<char>(event.text.unicode);
+        return true;
+    }
+    if (!isKey) return false;
+    if (pressed) {
+        typing_.enter = typing_.enter || code == GameKeys::Enter.code;
+        typing_.erase = typing_.erase || code == GameKeys::Erase.code;
+        typing_.empty = typing_.empty || code == GameKeys::Empty.code;
+    }
+    return !StaysAKey(code);
 }
 
 std::optional<std::int32_t> EventReader::KeyOf(const sf::Event& event) const {
@@ -36,6 +72,7 @@ bool EventReader::Take(const sf::Event& event, EventQueue& events) {
         events.Close();
         return false;
     }
+    if (Command(event)) return false;
     const std::optional<std::int32_t> code = KeyOf(event);
     if (!code) return false;
     pressed_ = event.type == sf::Event::KeyPressed;
@@ -54,6 +91,7 @@ void EventReader::PollKey(EventQueue& events) {
     const std::optional<std::int32_t> first = std::exchange(closeKey_, std::nullopt);
     sf::Event event;
     while (events.PollEvent(event)) {
+        if (event.type != sf::Event::Closed && Command(event)) continue;
         const std::optional<std::int32_t> code = KeyOf(event);
         if (code && first && *code != *first) {
             // Taken now, it would hide the first key's event: the frame would never show it.
@@ -62,6 +100,19 @@ void EventReader::PollKey(EventQueue& events) {
         }
         if (Take(event, events)) return;
     }
+}
+
+bool EventReader::CopyAsked(EventQueue& events) const {
+    if (!windowCommands_) return false;
+    bool pressed = false;
+    for (const sf::Event& kept : events.Kept())
+        pressed = pressed || (kept.type == sf::Event::KeyPressed && kept.key.control &&
+                              LibraryKeys::CodeOf(kept.key.code) == GameKeys::CopyInvite.code);
+    events.TakeKept([](const sf::Event& kept) {
+        return (kept.type == sf::Event::KeyPressed || kept.type == sf::Event::KeyReleased) &&
+               kept.key.control && LibraryKeys::CodeOf(kept.key.code) == GameKeys::CopyInvite.code;
+    });
+    return pressed;
 }
 
 bool EventReader::AsksToStop(EventQueue& events) {

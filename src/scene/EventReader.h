@@ -4,6 +4,8 @@
 #include <SFML/Window/Keyboard.hpp>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "scene/EventQueue.h"
 #include "scene/InputSettings.h"
@@ -37,6 +39,22 @@ public:
     void PollWalkKeys();
     std::int32_t KeyValue() const { return pressed_ ? code_ : -code_; }
 
+    // What the player did in the frame beside its keys: the window's commands for the invite
+    // (Ctrl+C, Ctrl+V, with InputSettings::windowCommands) and, while an address is typed, its
+    // characters and its keys.
+    struct Typing {
+        bool copy = false, paste = false, erase = false, empty = false, enter = false;
+        std::string text;  // the characters of an address typed, in order
+    };
+    // While typing, the keys of text are text and no key of the game: S, C and A do nothing
+    // else; the arrows still walk and F11 still switches the screen.
+    void SetTyping(bool typing) { typingOn_ = typing; }
+    // The frame's typing, taken once.
+    Typing TakeTyping() { return std::exchange(typing_, Typing{}); }
+    // While the connection holds a frame (after AsksToStop): whether the player pressed the key
+    // that copies the invite, whose events are then taken out of those kept.
+    bool CopyAsked(EventQueue& events) const;
+
     // While the connection holds a frame: keeps what the window has pending for the frames that
     // follow, in order, and says whether the player asked to end the wait: closed the window
     // (honoured at once) or pressed or released A, which stays pending to become a frame's key.
@@ -48,12 +66,17 @@ private:
     std::optional<std::int32_t> KeyOf(const sf::Event& event) const;
     // True when the event was a key event and is now the most recent one.
     bool Take(const sf::Event& event, EventQueue& events);
+    // Whether the event was a window command or typing, which it is then taken as.
+    bool Command(const sf::Event& event);
 
     bool pressed_ = true;
     std::int32_t code_ = 0;  // no key event yet: a value no consumer reacts to
     std::optional<KeyboardPoller> walkKeys_;
     std::optional<std::int32_t> closeKey_;  // the key PollClose took in this frame
     bool windowGaveKey_ = false;            // in this frame
+    bool windowCommands_ = false;
+    bool typingOn_ = false;
+    Typing typing_;
 };
 
 }  // namespace ostrelvale

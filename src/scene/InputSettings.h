@@ -23,6 +23,9 @@ struct InputSettings {
     // A key taken as pressed in the first frame, before the window's own events: S for
     // --serve, C for --join.
     std::optional<sf::Keyboard::Key> firstKey = std::nullopt;
+    // For internet play: Ctrl+C and Ctrl+V are the window's commands for the invite, not C and
+    // V. A plain copy takes them as its keys.
+    bool windowCommands = false;
 };
 
 }  // namespace ostrelvale

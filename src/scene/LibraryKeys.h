@@ -33,7 +33,9 @@ struct LibraryKeys {
 static_assert(LibraryKeys::CodeOf(sf::Keyboard::Space) == KeySpace &&
                   LibraryKeys::CodeOf(sf::Keyboard::Left) == KeyLeft &&
                   LibraryKeys::CodeOf(sf::Keyboard::Down) == KeyDown &&
-                  LibraryKeys::CodeOf(sf::Keyboard::F11) == KeyF11,
+                  LibraryKeys::CodeOf(sf::Keyboard::F11) == KeyF11 &&
+                  LibraryKeys::CodeOf(sf::Keyboard::Enter) == KeyEnter &&
+                  LibraryKeys::CodeOf(sf::Keyboard::Backspace) == KeyBackspace,
               "the game's codes follow the library's order of keys");
 
 }  // namespace ostrelvale

@@ -1,8 +1,10 @@
 #include "scene/Scene.h"
 
+#include <SFML/Window/Clipboard.hpp>
 #include <string>
 #include <utility>
 
+#include "common/InviteLink.h"
 #include "resources/ResourceFiles.h"
 #include "scene/ImageSet.h"
 
@@ -28,7 +30,9 @@ Scene::Scene(const ImageSet& images, std::ostream& trace, StatusLine& status,
       input_(input),
       network_(net, run),
       trace_(trace),
-      status_(status) {}
+      status_(status) {
+    if (net.askAddress) prompt_.emplace(net.port);
+}
 
 // The map goes first; the other members follow in reverse order of declaration.
 Scene::~Scene() {
@@ -70,6 +74,7 @@ void Scene::Update(sf::RenderTarget& target, EventQueue& events, const sf::Float
             network_.GiveUp();
             news = Arrivals{};
         }
+        if (news.waiting && input_.CopyAsked(events)) CopyInvite();
     }
     if (news.waiting) return;
     // The frame that connects exchanges already; the exchange waits for the partner's record.
@@ -112,12 +117,31 @@ void Scene::BeginFrame(sf::RenderTarget& target, EventQueue& events,
     const sf::Vector2f place = hero_.GetPlace();
     map_->Follow(place.x, place.y, trace_);
     Aim(target, viewport);
+    input_.SetTyping(prompt_ && prompt_->Asks());
     input_.PollClose(events);
     input_.PollKey(events);
     input_.PollWalkKeys();
     keyInput_ = input_.KeyValue();
+    HearTyping();
     hero_.Control(*map_, keyInput_);
     console_.Update(map_->Camera(), keyInput_);
+}
+
+void Scene::HearTyping() {
+    const EventReader::Typing typing = input_.TakeTyping();
+    if (typing.copy) CopyInvite();
+    if (!prompt_ || !prompt_->Asks()) return;
+    prompt_->Hear(typing, typing.paste ? sf::Clipboard::getString().toAnsiString() : "");
+    if (const std::optional<AddressPrompt::Target> target = prompt_->Take())
+        network_.JoinAt(target->address, target->port, target->name);
+}
+
+void Scene::CopyInvite() {
+    // Without the router's outer address there is no invite: the waiting line says so.
+    const NetStatus& status = network_.Status();
+    if (status.what != NetStatus::What::OpenOutside) return;
+    sf::Clipboard::setString(InviteLink::Make(status.address.toString(), status.port));
+    status_.Copied(StatusLine::Clock::now());
 }
 
 void Scene::Aim(sf::RenderTarget& target, const sf::FloatRect& viewport) const {
@@ -135,6 +159,13 @@ void Scene::ShowAsItStands(sf::RenderTarget& target, const sf::FloatRect& viewpo
 void Scene::DrawWithStatus(sf::RenderTarget& target, const sf::FloatRect& viewport) {
     const auto now = StatusLine::Clock::now();
     status_.Follow(network_.Status(), now);
+    if (prompt_ && prompt_->Asks()) {
+        Facts facts;
+        facts.address = prompt_->Text();
+        status_.Ask(std::pair{prompt_->Says(), facts});
+    } else {
+        status_.Ask(std::nullopt);
+    }
     status_.Update(now);
     Draw(target, viewport);
 }

@@ -3,6 +3,7 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "character/Character.h"
@@ -10,6 +11,7 @@
 #include "map/TileMap.h"
 #include "net/NetSettings.h"
 #include "net/Network.h"
+#include "scene/AddressPrompt.h"
 #include "scene/Console.h"
 #include "scene/EventQueue.h"
 #include "scene/EventReader.h"
@@ -85,6 +87,11 @@ private:
     // The records due from the playout, and the reply of a lockstep exchange (or the partner's
     // end), applied to the companion.
     void Apply(const Arrivals& news);
+    // The window's commands and an address typed: the invite copied, the address field's
+    // typing, and the join once it has an address.
+    void HearTyping();
+    // Puts the waiting host's invite on the clipboard, when the router gave one.
+    void CopyInvite();
     // The camera as the target's view, in the viewport.
     void Aim(sf::RenderTarget& target, const sf::FloatRect& viewport) const;
     // The status line brought up to what the network says now, then the frame drawn.
@@ -96,6 +103,7 @@ private:
     std::unique_ptr<TileMap> map_;
     LevelId level_ = 0;
     EventReader input_;
+    std::optional<AddressPrompt> prompt_;  // while a copy for internet play asks where to join
     std::int32_t keyInput_ = 0;
     Console console_;
     Network network_;

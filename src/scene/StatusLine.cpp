@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/InviteLink.h"
 #include "common/ViewSize.h"
 
 namespace ostrelvale {
@@ -68,6 +69,8 @@ Facts StatusLine::FactsOf(const NetStatus& status, Clock::time_point now) {
     if (status.what == What::Serving) facts.where = WhereToConnect(status.addresses);
     if (status.what == What::PeerSilent) facts.silence = Seconds(now - status.since);
     if (status.error != 0) facts.reason = std::strerror(status.error);
+    if (status.what == What::OpenOutside)
+        facts.link = InviteLink::Make(status.address.toString(), status.port);
     return facts;
 }
 
@@ -97,11 +100,26 @@ void StatusLine::Follow(const NetStatus& status, Clock::time_point now) {
     }
 }
 
+std::string StatusLine::InviteLine(const Facts& facts, Clock::time_point now) const {
+    switch (wait_->what) {
+        case What::OpenOutside:
+            return "\n" + Phrasebook::StatusText(
+                              now < copiedUntil_ ? Notice::InviteCopied : Notice::InviteKey, facts);
+        case What::NoRouter:
+        case What::RouterRefused:
+        case What::PrivateRouter:
+            return "\n" + Phrasebook::StatusText(Notice::NoInvite, facts);
+        default:
+            return {};
+    }
+}
+
 void StatusLine::Update(Clock::time_point now) {
+    if (prompt_) return Show(Phrasebook::StatusText(prompt_->first, prompt_->second));
     if (wait_) {
         Facts facts = wait_->facts;
         facts.seconds = Seconds(now - std::min(now, wait_->since));
-        return Show(Phrasebook::StatusText(wait_->what, facts));
+        return Show(Phrasebook::StatusText(wait_->what, facts) + InviteLine(facts, now));
     }
     while (!news_.empty() && news_.front().until && *news_.front().until <= now) news_.pop_front();
     if (news_.empty()) return Show({});
@@ -119,8 +137,15 @@ void StatusLine::Show(const std::string& line) {
     const float room = static_cast<float>(ViewWidth) - 2 * Margin;
     const float width = text_.getLocalBounds().width;
     if (width > room) text_.setScale(room / width, 1.f);
+    // The band holds every line, a band's height each.
+    const auto lines = static_cast<float>(std::count(line.begin(), line.end(), '\n') + 1);
+    const float height = BandHeight * lines;
+    band_.setSize({static_cast<float>(ViewWidth), height});
+    band_.setPosition(0.f, static_cast<float>(ViewHeight) - height);
+    if (const float spacing = font_->getLineSpacing(CharacterSize); spacing > 0)
+        text_.setLineSpacing(BandHeight / spacing);
     // Whole pixels keep the glyphs sharp.
-    const float top = static_cast<float>(ViewHeight) - BandHeight +
+    const float top = static_cast<float>(ViewHeight) - height +
                       (BandHeight - static_cast<float>(CharacterSize)) / 2.f - 3.f;
     text_.setPosition(Margin, static_cast<float>(static_cast<int>(top)));
 }

@@ -10,6 +10,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Phrasebook.h"
@@ -18,9 +19,10 @@
 
 namespace ostrelvale {
 
-// The window's own line about the connection and about what went wrong at start-up: one line
+// The window's own line about the connection and about what went wrong at start-up: a line
 // of text on a dark see-through band along the bottom of the picture, drawn over everything,
-// and nothing when there is nothing to say. A wait of the network is said while it lasts,
+// and nothing when there is nothing to say; a host's wait for internet play has a second line
+// for its invite. A wait of the network is said while it lasts,
 // with its seconds; news (connected, the partner left, a port that is busy, a start-up
 // problem) for NoteTime once it shows, one after the other, after any wait. A wait or news of
 // the network ends any news of its own not yet over. The line keeps its size and place in the
@@ -44,6 +46,11 @@ public:
     void Say(Notice notice, const Facts& facts = {});
     // What the network is doing now: once a frame, and while it waits.
     void Follow(const NetStatus& status, Clock::time_point now);
+    // The field that asks for an address, while it asks (AddressPrompt): said before anything
+    // else. None once it no longer asks.
+    void Ask(std::optional<std::pair<Notice, Facts>> prompt) { prompt_ = std::move(prompt); }
+    // The invite was copied: the waiting line says so for NoteTime, where it names the key.
+    void Copied(Clock::time_point now) { copiedUntil_ = now + NoteTime; }
     // Chooses the line for the moment: the wait with its seconds, else the news that is due.
     void Update(Clock::time_point now);
     // Through a view of its own, into the viewport where the game's view lands; the target's
@@ -73,8 +80,14 @@ private:
     static Facts FactsOf(const NetStatus& status, Clock::time_point now);
     void Show(const std::string& line);
 
+    // The second line of a wait for internet play: the invite's key, that it was copied, or
+    // that there is none; empty for every other wait.
+    std::string InviteLine(const Facts& facts, Clock::time_point now) const;
+
     NetStatus followed_;
     NetStatus said_;  // the network's latest news
+    std::optional<std::pair<Notice, Facts>> prompt_;
+    Clock::time_point copiedUntil_{};
     std::optional<Wait> wait_;
     std::deque<Said> news_;
     std::string line_;

@@ -108,7 +108,8 @@ TEST(Options, CommandLinesSetTheConnectionTheKeysTheScreenAndTheStart) {
         // Internet play, whichever key starts it; the two copies of --pair share a keyboard.
         {{"--serve", "--internet"}, Action::Play, local, NetworkPort, nullptr, 1, false, S},
         {{"--internet"}, Action::Play, local, NetworkPort, nullptr},
-        {{"--join", "--internet"}, Action::Play, local, NetworkPort, nullptr, 1, false, C},
+        // Joining over the internet with no address, the window asks for it: no C at once.
+        {{"--join", "--internet"}, Action::Play, local, NetworkPort, nullptr},
         {{"--internet=yes"}, Action::Refuse, local, NetworkPort, nullptr},
         {{"--pair", "--internet"}, Action::Refuse, local, NetworkPort, nullptr},
         {{"--lockstep", "--serve"}, Action::Refuse, local, NetworkPort, nullptr},
@@ -179,9 +180,10 @@ TEST(Options, CommandLinesSetTheConnectionTheKeysTheScreenAndTheStart) {
         EXPECT_EQ(options.Net().serverAddress, c.server) << line;
         // C looks for a game on the local network only with --join and no address named, and
         // only --serve answers those that look.
-        EXPECT_EQ(options.Net().findServer, line.find("--join") != std::string::npos &&
-                                                line.find("--connect") == std::string::npos)
-            << line;
+        const bool joinsNobodyNamed =
+            line.find("--join") != std::string::npos && line.find("--connect") == std::string::npos;
+        EXPECT_EQ(options.Net().findServer, joinsNobodyNamed && !options.Net().internet) << line;
+        EXPECT_EQ(options.Net().askAddress, joinsNobodyNamed && options.Net().internet) << line;
         EXPECT_EQ(options.Net().answerQueries, line.find("--serve") != std::string::npos) << line;
         EXPECT_EQ(options.Net().port, c.port) << line;
         EXPECT_EQ(options.Input().walkKeys, c.keys ? WalkKeys::Named(c.keys) : nullptr) << line;

@@ -191,25 +191,28 @@ on_stranger() {
 # the first column that changes as a copy waits, in the picture of a copy with no stranger
 # about (reference.png).
 
+# The band of a host for internet play: two lines, the wait's above the invite's.
+INVITE_BAND=640x48+0+432
+
 # reference_words: a copy at home waits behind the real router alone (ref, opened); its band
 # is pictured after each of two ticks of its count of seconds.
 reference_words() {
     local changed_at
     opened ref
     screenshot "$display_h" "$window_ref" "$WORK/tick.png"
-    wait_for 3 "ref's seconds to count" region_covered "$display_h" "$window_ref" "$BAND" \
+    wait_for 3 "ref's seconds to count" region_covered "$display_h" "$window_ref" "$INVITE_BAND" \
         "$WORK/tick.png" 5
     screenshot "$display_h" "$window_ref" "$WORK/reference.png"
-    wait_for 3 "ref's seconds to count on" region_covered "$display_h" "$window_ref" "$BAND" \
+    wait_for 3 "ref's seconds to count on" region_covered "$display_h" "$window_ref" "$INVITE_BAND" \
         "$WORK/reference.png" 5
     screenshot "$display_h" "$window_ref" "$WORK/tick.png"
-    changed_at=$(convert "$WORK/reference.png[$BAND]" "$WORK/tick.png[$BAND]" \
+    changed_at=$(convert "$WORK/reference.png[$INVITE_BAND]" "$WORK/tick.png[$INVITE_BAND]" \
         -compose difference -composite -threshold 8% -trim -format '%X' info:)
     changed_at=${changed_at#+}
     # The seconds come after the address, the port and the router, far past the middle.
     [ "$changed_at" -gt 320 ] || fail "ref's band changed from x = $changed_at on as it waited"
     echo "the status line's words before the seconds end at x = $changed_at"
-    words=${changed_at}x24+0+456
+    words=${changed_at}x48+0+432
     close_window "$display_h" "$window_ref" "$GAME_PID_ref"
 }
 

@@ -386,4 +386,64 @@ TEST(EventReaderWhileHeld, AClosedWindowWaitsForNothing) {
     EXPECT_EQ(events.pending.size(), 1u);
 }
 
+// For internet play Ctrl+C and Ctrl+V are the window's commands, never C and V; a plain copy
+// takes Ctrl+C as the C it is.
+TEST(EventReaderCommands, CtrlCAndCtrlVAreCommandsOnlyForInternetPlay) {
+    InputSettings internet;
+    internet.windowCommands = true;
+    EventReader forInternet(internet), plain;
+    ScriptedEvents events;
+    events.Control(Key::C);
+    EXPECT_EQ(Frame(forInternet, events), 0);
+    EXPECT_TRUE(events.pending.empty()) << "its press and release both taken";
+    EventReader::Typing typing = forInternet.TakeTyping();
+    EXPECT_TRUE(typing.copy);
+    EXPECT_FALSE(typing.paste);
+    events.Control(Key::V);
+    Frame(forInternet, events);
+    typing = forInternet.TakeTyping();
+    EXPECT_TRUE(typing.paste);
+    EXPECT_FALSE(forInternet.TakeTyping().paste) << "taken once";
+    events.pending.clear();
+    events.Control(Key::C);
+    EXPECT_EQ(Frame(plain, events), -KeyC);
+    EXPECT_FALSE(plain.TakeTyping().copy);
+}
+
+// While an address is typed, the keys of text are text: S, C and A are no keys of the game,
+// the arrows still walk, and Enter, Backspace and Escape are the field's.
+TEST(EventReaderCommands, WhileTypingLettersAreTextAndTheArrowsStillWalk) {
+    EventReader reader;
+    ScriptedEvents events;
+    reader.SetTyping(true);
+    events.Type(Key::S, 's').Type(Key::C, 'c').Type(Key::A, 'a').Type(Key::Num1, '1');
+    events.Type(Key::Period, '.').Type(Key::Hyphen, '-').Type(Key::Semicolon, ':');
+    events.Type(Key::Slash, '/').Type(Key::Space, ' ').Text(0xe9);
+    events.Press(Key::Right);
+    EXPECT_EQ(Frame(reader, events), KeyRight);
+    EXPECT_EQ(reader.TakeTyping().text, "sca1.-:");
+    events.Press(Key::Backspace).Press(Key::Enter).Press(Key::Escape);
+    EXPECT_EQ(Frame(reader, events), KeyRight);
+    const EventReader::Typing keys = reader.TakeTyping();
+    EXPECT_TRUE(keys.erase && keys.enter && keys.empty);
+    reader.SetTyping(false);
+    events.Press(Key::S);
+    EXPECT_EQ(Frame(reader, events), KeyS) << "no longer typing, S is the game's again";
+}
+
+// While a wait holds the frame, Ctrl+C pressed meanwhile copies the invite and leaves nothing
+// behind for the frames that follow; the other keys stay kept.
+TEST(EventReaderCommands, CtrlCDuringAWaitIsTakenOutOfTheKeptEvents) {
+    InputSettings internet;
+    internet.windowCommands = true;
+    const EventReader reader(internet);
+    ScriptedEvents events;
+    events.Control(Key::C).Press(Key::Left);
+    ASSERT_FALSE(EventReader::AsksToStop(events));
+    EXPECT_TRUE(reader.CopyAsked(events));
+    ASSERT_EQ(events.Kept().size(), 1u);
+    EXPECT_EQ(events.Kept().front().key.code, Key::Left);
+    EXPECT_FALSE(reader.CopyAsked(events));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,10 @@ NetStatus Status(What what, int sinceMs = 0, int error = 0) {
 }
 
 // One step of a case: at `atMs`, the network's status is followed (a Follow step), news is
-// said (a Say step), or the line is looked at (a Check step).
+// said (a Say step), the invite is copied (Copied), the address field asks with the text in
+// `line` (Ask), or the line is looked at (a Check step).
 struct Step {
-    enum Kind { Follow, Say, Check } kind;
+    enum Kind { Follow, Say, Check, Copied, Ask } kind;
     int atMs;
     NetStatus status = {};
     Notice problem = Notice::NoSound;
@@ -46,6 +48,13 @@ Step SayAt(int atMs, Notice problem) {
 }
 Step LineAt(int atMs, const std::string& line) {
     return {Step::Check, atMs, {}, Notice::NoSound, line};
+}
+Step CopiedAt(int atMs) {
+    return {Step::Copied, atMs};
+}
+// The address field asks as it says, with the text typed; with no notice it asks no more.
+Step AskAt(int atMs, std::optional<Notice> says = std::nullopt, const std::string& typed = {}) {
+    return {Step::Ask, atMs, {}, says.value_or(Notice::Stopped), typed};
 }
 
 TEST(StatusLine, SaysWaitsWhileTheyLastWithTheirSecondsAndNewsForAFewSeconds) {
@@ -84,13 +93,31 @@ TEST(StatusLine, SaysWaitsWhileTheyLastWithTheirSecondsAndNewsForAFewSeconds) {
         {"the router opened the port, counting from S",
          {FollowAt(0, Status(What::Serving)), FollowAt(1500, Status(What::OpenOutside)),
           LineAt(2100,
-                 "Waiting for the other player at 10.0.0.7 port 4567 (opened on your "
-                 "router) - 2 s - A gives up")}},
+                 "Waiting at 10.0.0.7 port 4567 (opened on your "
+                 "router) - 2 s - A gives up\nCtrl+C copies the invite ostrelvale://10.0.0.7:4567 "
+                 "for the other player")}},
+        {"the invite copied, said where the key was",
+         {FollowAt(0, Status(What::OpenOutside)), CopiedAt(1000),
+          LineAt(1100,
+                 "Waiting at 10.0.0.7 port 4567 (opened on your "
+                 "router) - 1 s - A gives up\nCopied the invite ostrelvale://10.0.0.7:4567: send "
+                 "it to the other player"),
+          LineAt(5100,
+                 "Waiting at 10.0.0.7 port 4567 (opened on your "
+                 "router) - 5 s - A gives up\nCtrl+C copies the invite ostrelvale://10.0.0.7:4567 "
+                 "for the other player")}},
         {"no router: forward the port by hand",
          {FollowAt(0, Status(What::Serving)), FollowAt(3000, Status(What::NoRouter)),
           LineAt(4100,
                  "No router answered: forward port 4567 to 10.0.0.7 by hand - 4 s - A "
-                 "gives up")}},
+                 "gives up\nNo invite to copy: the router opened no port")}},
+        {"the field that asks for an address, before any news",
+         {SayAt(0, Notice::NoSound), AskAt(0, Notice::AskAddress, "11.45.67"),
+          LineAt(100,
+                 "The other player's address: 11.45.67_ - Enter joins, Ctrl+V pastes an invite"),
+          AskAt(200, Notice::WrongAddress, "11.45.67"),
+          LineAt(200, "'11.45.67' is no address: mend it, then Enter"), AskAt(300),
+          LineAt(300, noSound)}},
         {"connected, said once however long the partner's moves keep it waiting",
          {FollowAt(0, Status(What::Connected)), FollowAt(5000, Status(What::AwaitingPeer, 5000)),
           FollowAt(8000, Status(What::Connected)), LineAt(8000, ""),
@@ -141,6 +168,18 @@ TEST(StatusLine, SaysWaitsWhileTheyLastWithTheirSecondsAndNewsForAFewSeconds) {
                 case Step::Say:
                     status.Say(step.problem);
                     break;
+                case Step::Copied:
+                    status.Copied(at);
+                    break;
+                case Step::Ask: {
+                    Facts facts;
+                    facts.address = step.line;
+                    if (step.problem == Notice::Stopped)
+                        status.Ask(std::nullopt);
+                    else
+                        status.Ask(std::pair{step.problem, facts});
+                    break;
+                }
                 case Step::Check:
                     status.Update(at);
                     EXPECT_EQ(status.Line(), step.line) << c.name << ", at " << step.atMs << " ms";
@@ -277,4 +316,24 @@ TEST(StatusLine, ALineTooLongForTheBandIsNarrowedToFit) {
     EXPECT_LE(bounds.top + bounds.height, 480.f);
 }
 
+// A host's wait for internet play with the longest address still reads whole: its invite goes
+// on a second line, the band grows to hold both, and neither is narrowed much.
+TEST(StatusLine, AnInviteGoesOnASecondLineThatTheBandHolds) {
+    TestWindow();
+    StatusLine status;
+    status.UseFont(GameImages().Font());
+    NetStatus open = Status(What::OpenOutside);
+    open.address = sf::IpAddress(203, 113, 250, 199);
+    open.port = 65535;
+    status.Follow(open, Start);
+    status.Update(Start + milliseconds(99000));
+    ASSERT_NE(status.Line().find('\n'), std::string::npos) << status.Line();
+    const sf::FloatRect bounds = status.Text().getGlobalBounds();
+    EXPECT_GE(bounds.left, 0.f);
+    EXPECT_LE(bounds.left + bounds.width, 640.f);
+    EXPECT_GE(bounds.top, 480.f - 2 * StatusLine::BandHeight);
+    EXPECT_LE(bounds.top + bounds.height, 480.f);
+    EXPECT_GT(bounds.height, StatusLine::BandHeight) << "both lines drawn";
+    EXPECT_GE(status.Text().getScale().x, 0.9f) << "narrowed past reading";
+}
 }  // namespace

@@ -13,6 +13,21 @@ class ScriptedEvents : public ostrelvale::EventQueue {
 public:
     ScriptedEvents& Press(sf::Keyboard::Key key) { return Key(sf::Event::KeyPressed, key); }
     ScriptedEvents& Release(sf::Keyboard::Key key) { return Key(sf::Event::KeyReleased, key); }
+    // A press and a release with the control key held, as Ctrl+C.
+    ScriptedEvents& Control(sf::Keyboard::Key key) {
+        Key(sf::Event::KeyPressed, key).scripting_->back().key.control = true;
+        Key(sf::Event::KeyReleased, key).scripting_->back().key.control = true;
+        return *this;
+    }
+    // The character a key typed, which the window sends after the key's press.
+    ScriptedEvents& Text(sf::Uint32 character) {
+        Push(sf::Event::TextEntered).scripting_->back().text.unicode = character;
+        return *this;
+    }
+    // A key pressed and released, and the text it typed between.
+    ScriptedEvents& Type(sf::Keyboard::Key key, sf::Uint32 character) {
+        return Press(key).Text(character).Release(key);
+    }
     ScriptedEvents& CloseRequest() { return Push(sf::Event::Closed); }
     ScriptedEvents& MouseMove() { return Push(sf::Event::MouseMoved); }
     ScriptedEvents& WhileWaiting() {

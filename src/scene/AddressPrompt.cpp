@@ -1,0 +1,89 @@
+#include "scene/AddressPrompt.h"
+
+#include <cctype>
+#include <mutex>
+#include <thread>
+
+#include "common/InviteLink.h"
+
+namespace ostrelvale {
+
+// A name server may take many seconds, or never answer: the lookup runs on a thread of its own
+// that the prompt does not wait for, and whose answer it takes once it is there.
+struct AddressPrompt::Lookup {
+    std::mutex mutex;
+    bool done = false;
+    sf::IpAddress address = sf::IpAddress::None;
+    std::string name;
+    unsigned short port = 0;
+};
+
+AddressPrompt::AddressPrompt(unsigned short port) : port_(port) {}
+
+AddressPrompt::~AddressPrompt() = default;
+
+void AddressPrompt::Hear(const EventReader::Typing& typing, const std::string& pasted) {
+    if (!asks_ || lookup_) return;
+    const std::size_t before = text_.size();
+    if (typing.empty) text_.clear();
+    if (typing.paste) {
+        // An invite gives its host and port; anything else is taken as typed.
+        if (const std::optional<InviteLink::Parts> invite = InviteLink::Read(pasted)) {
+            text_ = invite->host;
+            if (invite->port) text_ += ":" + std::to_string(*invite->port);
+        } else {
+            for (const char c : pasted)
+                if (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':')
+                    text_ += c;
+        }
+    }
+    text_ += typing.text;
+    if (typing.erase && !text_.empty()) text_.pop_back();
+    if (text_.size() > Longest) text_.resize(Longest);
+    // Mended: what was wrong is said no more.
+    if (text_.size() != before || typing.empty || typing.paste) says_ = Notice::AskAddress;
+    if (typing.enter) Read();
+}
+
+void AddressPrompt::Read() {
+    const std::optional<InviteLink::Parts> parts =
+        InviteLink::Read(std::string(InviteLink::Scheme) + text_);
+    if (!parts) {
+        says_ = Notice::WrongAddress;
+        return;
+    }
+    const unsigned short port = parts->port.value_or(port_);
+    if (parts->host.find_first_not_of("0123456789.") == std::string::npos) {
+        target_ = Target{sf::IpAddress(parts->host), port, {}};
+        asks_ = false;
+        return;
+    }
+    says_ = Notice::LookingUp;
+    lookup_ = std::make_shared<Lookup>();
+    lookup_->name = parts->host;
+    lookup_->port = port;
+    std::thread([lookup = lookup_] {
+        const sf::IpAddress address(lookup->name);
+        const std::lock_guard lock(lookup->mutex);
+        lookup->address = address;
+        lookup->done = true;
+    }).detach();
+}
+
+std::optional<AddressPrompt::Target> AddressPrompt::Take() {
+    if (lookup_) {
+        const std::lock_guard lock(lookup_->mutex);
+        if (lookup_->done) {
+            if (lookup_->address == sf::IpAddress::None) {
+                says_ = Notice::NoSuchHost;
+            } else {
+                target_ = Target{lookup_->address, lookup_->port, lookup_->name};
+                asks_ = false;
+            }
+        }
+    }
+    if (lookup_ && (target_ || says_ == Notice::NoSuchHost)) lookup_.reset();
+    return std::exchange(target_, std::nullopt);
+}
+
+}  // namespace ostrelvale
