@@ -129,12 +129,6 @@ void Network::Sleep(std::chrono::milliseconds most) const {
            static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(limit).count()));
 }
 
-void Network::JoinAt(const sf::IpAddress& address, unsigned short port, const std::string& name) {
-    server_ = Server{address, port, name};
-    if (state_ != NetStopped || wait_ != Wait::None) return;
-    Join();
-}
-
 void Network::Join() {
     Connect(Finder::Target{server_.address, server_.port, false});
 }

@@ -66,8 +66,10 @@ public:
     // The frame's key, between waits: may start one.
     void HandleKey(std::int32_t keyInput);
     // From now on C joins the server at the address and port, which the player named so (a host
-    // name, or empty for the number); a stopped copy joins it at once, as after C.
-    void JoinAt(const sf::IpAddress& address, unsigned short port, const std::string& name);
+    // name, or empty for the number).
+    void JoinAt(const sf::IpAddress& address, unsigned short port, const std::string& name) {
+        server_ = Server{address, port, name};
+    }
     bool IsConnected() const { return state_ == NetClient || state_ == NetServer; }
     // Whether, connected, it knows the partner has gone: it left, spoke no game of ours, or
     // stayed silent past the limit. The state stays connected until A, with nobody there.

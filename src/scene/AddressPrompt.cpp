@@ -23,26 +23,43 @@ AddressPrompt::AddressPrompt(unsigned short port) : port_(port) {}
 AddressPrompt::~AddressPrompt() = default;
 
 void AddressPrompt::Hear(const EventReader::Typing& typing, const std::string& pasted) {
-    if (!asks_ || lookup_) return;
-    const std::size_t before = text_.size();
-    if (typing.empty) text_.clear();
-    if (typing.paste) {
-        // An invite gives its host and port; anything else is taken as typed.
-        if (const std::optional<InviteLink::Parts> invite = InviteLink::Read(pasted)) {
-            text_ = invite->host;
-            if (invite->port) text_ += ":" + std::to_string(*invite->port);
-        } else {
-            for (const char c : pasted)
-                if (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':')
-                    text_ += c;
+    using Typing = EventReader::Typing;
+    for (const char key : typing.keys) {
+        // Once it has its address, or looks up a name, what follows is no more its.
+        if (!asks_ || lookup_) return;
+        const std::string before = text_;
+        switch (key) {
+            case Typing::Enter:
+                Read();
+                continue;
+            case Typing::Erase:
+                if (!text_.empty()) text_.pop_back();
+                break;
+            case Typing::Empty:
+                text_.clear();
+                break;
+            case Typing::Paste:
+                Paste(pasted);
+                break;
+            default:
+                text_ += key;
         }
+        if (text_.size() > Longest) text_.resize(Longest);
+        // Mended: what was wrong is said no more.
+        if (text_ != before || key == Typing::Empty) says_ = Notice::AskAddress;
     }
-    text_ += typing.text;
-    if (typing.erase && !text_.empty()) text_.pop_back();
-    if (text_.size() > Longest) text_.resize(Longest);
-    // Mended: what was wrong is said no more.
-    if (text_.size() != before || typing.empty || typing.paste) says_ = Notice::AskAddress;
-    if (typing.enter) Read();
+}
+
+void AddressPrompt::Paste(const std::string& pasted) {
+    // An invite gives its host and port; anything else is taken as if typed.
+    if (const std::optional<InviteLink::Parts> invite = InviteLink::Read(pasted)) {
+        text_ = invite->host;
+        if (invite->port) text_ += ":" + std::to_string(*invite->port);
+        return;
+    }
+    for (const char c : pasted)
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':')
+            text_ += c;
 }
 
 void AddressPrompt::Read() {

@@ -35,7 +35,7 @@ public:
 
     // Whether it still asks; once it has a target it asks no more.
     bool Asks() const { return asks_; }
-    // The frame's typing; pasted is what the clipboard held when it asked to paste.
+    // The frame's typing, key after key; pasted is what the clipboard holds, for a paste.
     void Hear(const EventReader::Typing& typing, const std::string& pasted);
     // The address to join, once it has one: at Enter, or when its name has been found.
     std::optional<Target> Take();
@@ -48,6 +48,7 @@ private:
 
     // Reads the text at Enter: a target at once, a lookup begun, or what is wrong.
     void Read();
+    void Paste(const std::string& pasted);
 
     unsigned short port_;
     bool asks_ = true;

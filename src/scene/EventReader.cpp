@@ -41,21 +41,21 @@ bool EventReader::Command(const sf::Event& event) {
     const std::int32_t code = isKey ? LibraryKeys::CodeOf(event.key.code) : 0;
     if (windowCommands_ && isKey && event.key.control) {
         if (code == GameKeys::CopyInvite.code) typing_.copy = typing_.copy || pressed;
-        if (code == GameKeys::Paste.code) typing_.paste = typing_.paste || pressed;
+        if (code == GameKeys::Paste.code && pressed && typingOn_) typing_.keys += Typing::Paste;
         if (code == GameKeys::CopyInvite.code || code == GameKeys::Paste.code) return true;
     }
     if (!typingOn_) return false;
     if (event.type == sf::Event::TextEntered) {
         if (IsAddressCharacter(event.text.unicode))
-            typing_.text += static_cast<char>(event.text.unicode);
+            typing_.keys += static_cast<char>(event.text.unicode);
         return true;
     }
     if (!isKey) return false;
-    if (pressed) {
-        typing_.enter = typing_.enter || code == GameKeys::Enter.code;
-        typing_.erase = typing_.erase || code == GameKeys::Erase.code;
-        typing_.empty = typing_.empty || code == GameKeys::Empty.code;
-    }
+    const std::pair<std::int32_t, char> fieldKeys[] = {{GameKeys::Enter.code, Typing::Enter},
+                                                       {GameKeys::Erase.code, Typing::Erase},
+                                                       {GameKeys::Empty.code, Typing::Empty}};
+    for (const auto& [fieldKey, key] : fieldKeys)
+        if (pressed && code == fieldKey) typing_.keys += key;
     return !StaysAKey(code);
 }
 

@@ -43,8 +43,12 @@ public:
     // (Ctrl+C, Ctrl+V, with InputSettings::windowCommands) and, while an address is typed, its
     // characters and its keys.
     struct Typing {
-        bool copy = false, paste = false, erase = false, empty = false, enter = false;
-        std::string text;  // the characters of an address typed, in order
+        // The keys of the address field, among its characters.
+        static constexpr char Erase = '\b', Empty = '\x1b', Enter = '\r', Paste = '\x16';
+
+        bool copy = false;
+        // What was typed into the address field, in order: its characters and its keys.
+        std::string keys;
     };
     // While typing, the keys of text are text and no key of the game: S, C and A do nothing
     // else; the arrows still walk and F11 still switches the screen.

@@ -7,6 +7,7 @@
 #include "common/InviteLink.h"
 #include "resources/ResourceFiles.h"
 #include "scene/ImageSet.h"
+#include "scene/LibraryKeys.h"
 
 namespace ostrelvale {
 
@@ -122,18 +123,22 @@ void Scene::BeginFrame(sf::RenderTarget& target, EventQueue& events,
     input_.PollKey(events);
     input_.PollWalkKeys();
     keyInput_ = input_.KeyValue();
-    HearTyping();
+    HearTyping(events);
     hero_.Control(*map_, keyInput_);
     console_.Update(map_->Camera(), keyInput_);
 }
 
-void Scene::HearTyping() {
+void Scene::HearTyping(EventQueue& events) {
     const EventReader::Typing typing = input_.TakeTyping();
     if (typing.copy) CopyInvite();
     if (!prompt_ || !prompt_->Asks()) return;
-    prompt_->Hear(typing, typing.paste ? sf::Clipboard::getString().toAnsiString() : "");
-    if (const std::optional<AddressPrompt::Target> target = prompt_->Take())
+    const bool pastes = typing.keys.find(EventReader::Typing::Paste) != std::string::npos;
+    prompt_->Hear(typing, pastes ? sf::Clipboard::getString().toAnsiString() : "");
+    if (const std::optional<AddressPrompt::Target> target = prompt_->Take()) {
         network_.JoinAt(target->address, target->port, target->name);
+        // As if C were pressed next, and stayed the key: C tries again until the host is there.
+        events.PressFirst(LibraryKeys::KeyOf(GameKeys::Join.code));
+    }
 }
 
 void Scene::CopyInvite() {

@@ -89,7 +89,7 @@ private:
     void Apply(const Arrivals& news);
     // The window's commands and an address typed: the invite copied, the address field's
     // typing, and the join once it has an address.
-    void HearTyping();
+    void HearTyping(EventQueue& events);
     // Puts the waiting host's invite on the clipboard, when the router gave one.
     void CopyInvite();
     // The camera as the target's view, in the viewport.

@@ -12,15 +12,16 @@ namespace {
 
 using namespace ostrelvale;
 
-EventReader::Typing Typed(const std::string& text) {
-    EventReader::Typing typing;
-    typing.text = text;
+using T = EventReader::Typing;
+
+// Keys typed in one frame, in order.
+T Typed(const std::string& keys) {
+    T typing;
+    typing.keys = keys;
     return typing;
 }
-EventReader::Typing Pressed(bool EventReader::Typing::*key) {
-    EventReader::Typing typing;
-    typing.*key = true;
-    return typing;
+T Pressed(char key) {
+    return Typed(std::string(1, key));
 }
 
 // What the player does, frame after frame, and what the field then says and holds.
@@ -32,7 +33,6 @@ struct Step {
 };
 
 TEST(AddressPrompt, TypedOrPastedTheAddressIsReadAtEnterAndMendedWhenWrong) {
-    using T = EventReader::Typing;
     struct Case {
         const char* name;
         std::vector<Step> steps;
@@ -41,37 +41,41 @@ TEST(AddressPrompt, TypedOrPastedTheAddressIsReadAtEnterAndMendedWhenWrong) {
     const Case cases[] = {
         {"typed",
          {{Typed("11.45.67.1"), "", Notice::AskAddress, "11.45.67.1"},
-          {Pressed(&T::enter), "", Notice::AskAddress, "11.45.67.1"}},
+          {Pressed(T::Enter), "", Notice::AskAddress, "11.45.67.1"}},
          "11.45.67.1:4567"},
         {"typed with a port",
          {{Typed("11.45.67.1:5000"), "", Notice::AskAddress, "11.45.67.1:5000"},
-          {Pressed(&T::enter), "", Notice::AskAddress, "11.45.67.1:5000"}},
+          {Pressed(T::Enter), "", Notice::AskAddress, "11.45.67.1:5000"}},
          "11.45.67.1:5000"},
         {"an invite pasted",
-         {{Pressed(&T::paste), "ostrelvale://11.45.67.1:4600/", Notice::AskAddress,
+         {{Pressed(T::Paste), "ostrelvale://11.45.67.1:4600/", Notice::AskAddress,
            "11.45.67.1:4600"},
-          {Pressed(&T::enter), "", Notice::AskAddress, "11.45.67.1:4600"}},
+          {Pressed(T::Enter), "", Notice::AskAddress, "11.45.67.1:4600"}},
          "11.45.67.1:4600"},
         {"a bare address pasted, what is no address's left out",
-         {{Pressed(&T::paste), " 11.45.67.1\n", Notice::AskAddress, "11.45.67.1"},
-          {Pressed(&T::enter), "", Notice::AskAddress, "11.45.67.1"}},
+         {{Pressed(T::Paste), " 11.45.67.1\n", Notice::AskAddress, "11.45.67.1"},
+          {Pressed(T::Enter), "", Notice::AskAddress, "11.45.67.1"}},
          "11.45.67.1:4567"},
         {"wrong, then mended",
          {{Typed("11.45.67"), "", Notice::AskAddress, "11.45.67"},
-          {Pressed(&T::enter), "", Notice::WrongAddress, "11.45.67"},
+          {Pressed(T::Enter), "", Notice::WrongAddress, "11.45.67"},
           {Typed(".1x"), "", Notice::AskAddress, "11.45.67.1x"},
-          {Pressed(&T::erase), "", Notice::AskAddress, "11.45.67.1"},
-          {Pressed(&T::enter), "", Notice::AskAddress, "11.45.67.1"}},
+          {Pressed(T::Erase), "", Notice::AskAddress, "11.45.67.1"},
+          {Pressed(T::Enter), "", Notice::AskAddress, "11.45.67.1"}},
          "11.45.67.1:4567"},
         {"a port out of range",
          {{Typed("11.45.67.1:65536"), "", Notice::AskAddress, "11.45.67.1:65536"},
-          {Pressed(&T::enter), "", Notice::WrongAddress, "11.45.67.1:65536"}},
+          {Pressed(T::Enter), "", Notice::WrongAddress, "11.45.67.1:65536"}},
          std::nullopt},
         {"emptied",
          {{Typed("10.0.0.1"), "", Notice::AskAddress, "10.0.0.1"},
-          {Pressed(&T::empty), "", Notice::AskAddress, ""},
-          {Pressed(&T::enter), "", Notice::WrongAddress, ""}},
+          {Pressed(T::Empty), "", Notice::AskAddress, ""},
+          {Pressed(T::Enter), "", Notice::WrongAddress, ""}},
          std::nullopt},
+        {"typed, mended and joined in one frame, in order",
+         {{Typed(std::string("10.0.0.9") + T::Erase + "1" + T::Enter), "", Notice::AskAddress,
+           "10.0.0.1"}},
+         "10.0.0.1:4567"},
         {"never longer than an address can be",
          {{Typed(std::string(400, 'a')), "", Notice::AskAddress,
            std::string(AddressPrompt::Longest, 'a')}},
@@ -101,7 +105,7 @@ TEST(AddressPrompt, TypedOrPastedTheAddressIsReadAtEnterAndMendedWhenWrong) {
 TEST(AddressPrompt, AHostNameIsLookedUpBesideTheFrames) {
     AddressPrompt prompt(4567);
     prompt.Hear(Typed("localhost:4600"), "");
-    prompt.Hear(Pressed(&EventReader::Typing::enter), "");
+    prompt.Hear(Pressed(T::Enter), "");
     EXPECT_EQ(prompt.Says(), Notice::LookingUp);
     prompt.Hear(Typed("x"), "");
     EXPECT_EQ(prompt.Text(), "localhost:4600") << "typed into while it looks";

@@ -433,3 +433,48 @@ TEST_F(SceneWaitTest, ABusyPortAndARefusedConnectEachSayTheirLineAndNothingMore)
 }
 
 }  // namespace
+
+// A copy joining over the internet with no address asks for it: S typed into the field serves
+// nothing, Enter joins what was typed, and C stays the key, so the join is tried again until
+// the host is there.
+TEST_F(SceneWaitTest, AnAddressTypedInTheWindowIsJoinedUntilTheHostIsThere) {
+    NetSettings asking = net_;
+    asking.internet = asking.ownPace = asking.askAddress = true;
+    Scene scene(GameImages(), trace_, status_, asking);
+    scene.LoadLevel(TestWindow(), GameImages(), LevelHome);
+    ScriptedEvents events;
+    for (const char c : "s127.0.0.1:" + std::to_string(net_.port))
+        events.Type(c >= '0' && c <= '9' ? sf::Keyboard::Num0 : sf::Keyboard::S, c);
+    events.Press(sf::Keyboard::Home).Text('x');  // a key of no text, and a letter
+    events.Press(sf::Keyboard::Backspace);
+    for (int frame = 0; frame < 3; ++frame) Frame(scene, events);
+    EXPECT_EQ(scene.Net().State(), NetStopped) << "S typed into the field served";
+    EXPECT_EQ(status_.Line(),
+              "The other player's address: s127.0.0.1:" + std::to_string(net_.port) +
+                  "_ - Enter joins, Ctrl+V pastes an invite");
+    events.Press(sf::Keyboard::Home);
+    for (int erase = 0; erase < 40; ++erase) events.Press(sf::Keyboard::Backspace);
+    for (const char c : "127.0.0.1:" + std::to_string(net_.port))
+        events.Type(sf::Keyboard::Num0, c);
+    events.Press(sf::Keyboard::Enter);
+    for (int frame = 0; frame < 5; ++frame) Frame(scene, events);
+    EXPECT_EQ(scene.Net().Status().what, NetStatus::What::NoServerYet);
+    // The host comes late, and answers the first record with one of its own.
+    sf::TcpListener host;
+    ASSERT_EQ(host.listen(net_.port, sf::IpAddress::LocalHost), sf::Socket::Done);
+    auto hosting = std::async(std::launch::async, [&host] {
+        sf::TcpSocket partner;
+        if (host.accept(partner) != sf::Socket::Done) return false;
+        char record[128];
+        std::size_t received = 0;
+        return partner.receive(record, sizeof record, received) == sf::Socket::Done &&
+               partner.send("1:1:51", 6) == sf::Socket::Done;
+    });
+    for (int frame = 0; frame < 300 && trace_.str().empty(); ++frame) {
+        Frame(scene, events);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(hosting.get());
+    EXPECT_EQ(trace_.str(), "51\n") << "the host's record never came";
+    EXPECT_EQ(scene.Net().State(), NetClient) << "the join was not tried again";
+}
