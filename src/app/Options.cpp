@@ -125,6 +125,13 @@ std::string KeysAndExamples() {
     key("", Name(Id::Connect) + ", also look for it on the local network");
     key(GameKeys::Stop.name, GameKeys::Stop.does);
     key(GameKeys::FullScreen.name, GameKeys::FullScreen.does);
+    // Ctrl+C and Ctrl+V each on two lines: what the key does goes on the second.
+    key(GameKeys::CopyInvite.name,
+        "with " + Name(Id::Internet) + ", while " + std::string(GameKeys::Serve.name) + " waits:");
+    key("", std::string(GameKeys::CopyInvite.does));
+    key(GameKeys::Paste.name, "with " + Name(Id::Join) + " " + Name(Id::Internet) +
+                                  " and no address, in the window's line:");
+    key("", std::string(GameKeys::Paste.does));
     usage << "\n"
           << "Two players at one keyboard:\n"
           << "  " << Command << " " << Name(Id::Pair) << "\n"
