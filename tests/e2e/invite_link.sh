@@ -174,6 +174,7 @@ walks_far o h Left "12 52 " "$start_x"
 steady_colour h_x "$display_h" "$window_h" "$HERO_TUNIC"
 walks_far h o Right "11 51 " "$h_x"
 
+# xdg-open waits for the game it started and ends with status 0 only when the game did.
 close_window "$display_o" "$window_o" "$opener"
 close_window "$display_h" "$window_h" "$GAME_PID_h"
 echo PASS
