@@ -8,11 +8,12 @@
 # GoogleTest for the tests; a virtual display and the tools that drive and watch the real game;
 # iproute2 for the network namespaces that stand for two computers, and a home router among
 # them: nftables for its address translation and miniupnpd (its nftables build alone, which
-# starts no daemon) to forward a port when asked; clang with its sanitizer runtimes for the
+# starts no daemon) to forward a port when asked; xclip to read and fill the clipboard and
+# xdg-utils to open an invite link as a desktop does; clang with its sanitizer runtimes for the
 # fuzzer; what makes the package and checks it as Debian would: its desktop entry, its
 # metainfo, its manual page and lintian.
 TEST_PACKAGES=(googletest libgtest-dev "${HEADLESS_PACKAGES[@]}" iproute2 nftables
-               miniupnpd-nftables clang libclang-rt-14-dev "${PACKAGE_PACKAGES[@]}"
+               miniupnpd-nftables xclip xdg-utils clang libclang-rt-14-dev "${PACKAGE_PACKAGES[@]}"
                desktop-file-utils appstream man-db lintian)
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
