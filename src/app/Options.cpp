@@ -320,7 +320,11 @@ std::string Options::TakeInvite(Given& given) {
         return "invite '" + Shown(*given.invite) + "' is not a link " +
                std::string(InviteLink::Scheme) + "HOST[:PORT]";
     given.join = true;
-    given.host = parts->host;
+    // A number is joined at once; a name is looked up in the window (NetSettings::lookUp).
+    if (parts->host.find_first_not_of("0123456789.") == std::string::npos)
+        given.host = parts->host;
+    else
+        net_.lookUp = parts->host;
     if (parts->port) {
         net_.port = *parts->port;
         given.port = true;

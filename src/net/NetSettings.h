@@ -20,6 +20,9 @@ struct NetSettings {
     // Whether the window asks the player for the server's address, typed or pasted, before C
     // joins it: for a copy that joins over the internet with no address given.
     bool askAddress = false;
+    // A host name the window looks up at once and joins, as if typed there: an invite's, so that
+    // a slow name server holds no start and a name not found is said in the window.
+    std::string lookUp;
     // Whether C, while nothing answers at the server address, looks for a waiting copy on the
     // local networks and joins the first that answers. The command line asks for it with --join
     // when it names no address: a plain copy's C never joins a stranger's game.

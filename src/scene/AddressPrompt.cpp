@@ -87,6 +87,11 @@ void AddressPrompt::Read() {
     }).detach();
 }
 
+void AddressPrompt::LookUp(const std::string& name) {
+    text_ = name.substr(0, Longest);
+    Read();
+}
+
 std::optional<AddressPrompt::Target> AddressPrompt::Take() {
     if (lookup_) {
         const std::lock_guard lock(lookup_->mutex);

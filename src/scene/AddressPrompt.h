@@ -33,6 +33,8 @@ public:
     AddressPrompt(const AddressPrompt&) = delete;
     AddressPrompt& operator=(const AddressPrompt&) = delete;
 
+    // Looks the host name up at once, as if it had been typed and Enter pressed.
+    void LookUp(const std::string& name);
     // Whether it still asks; once it has a target it asks no more.
     bool Asks() const { return asks_; }
     // The frame's typing, key after key; pasted is what the clipboard holds, for a paste.

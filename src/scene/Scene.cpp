@@ -33,6 +33,7 @@ Scene::Scene(const ImageSet& images, std::ostream& trace, StatusLine& status,
       trace_(trace),
       status_(status) {
     if (net.askAddress) prompt_.emplace(net.port);
+    if (prompt_ && !net.lookUp.empty()) prompt_->LookUp(net.lookUp);
 }
 
 // The map goes first; the other members follow in reverse order of declaration.

@@ -122,7 +122,7 @@ TEST(Options, CommandLinesSetTheConnectionTheKeysTheScreenAndTheStart) {
          1,
          false,
          C},
-        {{"--invite=ostrelvale://localhost/", "--scale", "2"},
+        {{"--invite=ostrelvale://127.0.0.1/", "--scale", "2"},
          Action::Play,
          local,
          NetworkPort,
@@ -198,6 +198,23 @@ TEST(Options, CommandLinesSetTheConnectionTheKeysTheScreenAndTheStart) {
             << line;
         EXPECT_EQ(options.Net().ownPace, options.Net().internet) << line;
         EXPECT_EQ(options.Complaint(), "") << line;
+    }
+}
+
+// An invite that names its host is looked up in the window, beside the frames: nothing is
+// resolved at start-up, C is not pressed, and the window joins once it has found the name.
+TEST(Options, AnInviteNamingAHostLeavesTheLookUpToTheWindow) {
+    for (const char* link :
+         {"ostrelvale://game.example.org:4600", "ostrelvale://localhost:4600/"}) {
+        const Options options = Parse({"--invite", link});
+        ASSERT_EQ(options.What(), Action::Play) << link << ": " << options.Complaint();
+        const std::string host = std::string(link).substr(13, std::string(link).find(':', 13) - 13);
+        EXPECT_EQ(options.Net().lookUp, host) << link;
+        EXPECT_TRUE(options.Net().askAddress) << link;
+        EXPECT_EQ(options.Net().port, 4600) << link;
+        EXPECT_TRUE(options.Net().internet && options.Net().ownPace) << link;
+        EXPECT_FALSE(options.Net().findServer) << link;
+        EXPECT_FALSE(options.Input().firstKey) << link;
     }
 }
 

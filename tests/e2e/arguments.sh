@@ -110,7 +110,7 @@ row 2 err "invite 'http://10.0.0.1:4567' $badlink" --invite http://10.0.0.1:4567
 row 2 err "option --invite cannot be given with --serve" --invite ostrelvale://10.0.0.1 --serve
 row 2 err "option --invite cannot be given with --connect" --connect 10.0.0.2 --invite ostrelvale://10.0.0.1
 row 2 err "option --invite cannot be given with --port" --invite ostrelvale://10.0.0.1 --port 80
-row 2 err "cannot resolve host 'nowhere.invalid'" --invite ostrelvale://nowhere.invalid:4567
+row 1 err "$nodisplay" --invite ostrelvale://nowhere.invalid:4567
 row 2 err "invite 'ostrelvale:--pair' $badlink" ostrelvale:--pair
 row 2 err "unexpected argument 'ostrelvale://10.0.0.2'" ostrelvale://10.0.0.1 ostrelvale://10.0.0.2
 row 2 err "unknown option '-x'" -x

@@ -102,23 +102,30 @@ TEST(AddressPrompt, TypedOrPastedTheAddressIsReadAtEnterAndMendedWhenWrong) {
 
 // A host name is looked up beside the frames: the field says so meanwhile, takes no typing,
 // and joins the address found under the name given.
+// Typed, or an invite's looked up at once (LookUp): the same lookup.
 TEST(AddressPrompt, AHostNameIsLookedUpBesideTheFrames) {
-    AddressPrompt prompt(4567);
-    prompt.Hear(Typed("localhost:4600"), "");
-    prompt.Hear(Pressed(T::Enter), "");
-    EXPECT_EQ(prompt.Says(), Notice::LookingUp);
-    prompt.Hear(Typed("x"), "");
-    EXPECT_EQ(prompt.Text(), "localhost:4600") << "typed into while it looks";
-    std::optional<AddressPrompt::Target> target;
-    for (int frame = 0; frame < 300 && !target; ++frame) {
-        target = prompt.Take();
-        if (!target) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (const bool typed : {true, false}) {
+        AddressPrompt prompt(4600);
+        if (typed) {
+            prompt.Hear(Typed("localhost"), "");
+            prompt.Hear(Pressed(T::Enter), "");
+        } else {
+            prompt.LookUp("localhost");
+        }
+        EXPECT_EQ(prompt.Says(), Notice::LookingUp);
+        prompt.Hear(Typed("x"), "");
+        EXPECT_EQ(prompt.Text(), "localhost") << "typed into while it looks";
+        std::optional<AddressPrompt::Target> target;
+        for (int frame = 0; frame < 300 && !target; ++frame) {
+            target = prompt.Take();
+            if (!target) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(target);
+        EXPECT_EQ(target->address, sf::IpAddress::LocalHost);
+        EXPECT_EQ(target->port, 4600);
+        EXPECT_EQ(target->name, "localhost");
+        EXPECT_FALSE(prompt.Asks());
     }
-    ASSERT_TRUE(target);
-    EXPECT_EQ(target->address, sf::IpAddress::LocalHost);
-    EXPECT_EQ(target->port, 4600);
-    EXPECT_EQ(target->name, "localhost");
-    EXPECT_FALSE(prompt.Asks());
 }
 
 }  // namespace
