@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 
-#include <cctype>
 #include <cstdint>
 #include <iomanip>
 #include <iterator>
@@ -63,33 +62,7 @@ std::string Shown(std::string_view argument) {
 // the one meant, and anything of digits and dots alone.
 bool LooksLikeAnAddress(const std::string& text) {
     in_addr ignored{};
-    return inet_aton(text.c_str(), &ignored) != 0 ||
-           text.find_first_not_of("0123456789.") == std::string::npos;
-}
-
-// Four numbers from 0 to 255 joined by dots, none with a leading 0, which other programs
-// read as octal.
-std::optional<sf::IpAddress> DottedAddress(std::string_view text) {
-    std::uint8_t bytes[4];
-    for (std::size_t i = 0; i < 4; ++i) {
-        const std::size_t end = i < 3 ? text.find('.') : text.size();
-        if (end == std::string_view::npos) return std::nullopt;
-        const std::string_view number = text.substr(0, end);
-        const std::optional<unsigned> value = NumberIn(number, 0, 255);
-        if (!value || (number.size() > 1 && number[0] == '0')) return std::nullopt;
-        bytes[i] = static_cast<std::uint8_t>(*value);
-        if (i < 3) text.remove_prefix(end + 1);
-    }
-    return sf::IpAddress(bytes[0], bytes[1], bytes[2], bytes[3]);
-}
-
-// Whether the argument is meant as an invite: it begins with the link's scheme, in either case.
-bool IsLink(std::string_view argument) {
-    const std::string_view scheme = InviteLink::Scheme.substr(0, InviteLink::Scheme.find(':') + 1);
-    if (argument.size() < scheme.size()) return false;
-    for (std::size_t i = 0; i < scheme.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(argument[i])) != scheme[i]) return false;
-    return true;
+    return inet_aton(text.c_str(), &ignored) != 0 || InviteLink::IsNumber(text);
 }
 
 // The names of the sets of walking keys, as in "arrows and ijkl".
@@ -181,7 +154,7 @@ Options Options::Parse(int argc, const char* const argv[]) {
         const OptionTable::Option* option = OptionTable::Named(name);
         const bool joined = name.size() < argument.size();
         // A link alone, as a desktop passes the one it opens: the invite it is.
-        if (!option && IsLink(argument) && !given.invite) {
+        if (!option && InviteLink::IsMeant(argument) && !given.invite) {
             given.invite = std::string(argument);
             continue;
         }
@@ -321,7 +294,7 @@ std::string Options::TakeInvite(Given& given) {
                std::string(InviteLink::Scheme) + "HOST[:PORT]";
     given.join = true;
     // A number is joined at once; a name is looked up in the window (NetSettings::lookUp).
-    if (parts->host.find_first_not_of("0123456789.") == std::string::npos)
+    if (InviteLink::IsNumber(parts->host))
         given.host = parts->host;
     else
         net_.lookUp = parts->host;
@@ -335,11 +308,11 @@ std::string Options::TakeInvite(Given& given) {
 
 std::string Options::Resolve(const std::string& host) {
     if (LooksLikeAnAddress(host)) {
-        const std::optional<sf::IpAddress> address = DottedAddress(host);
+        const std::optional<std::uint32_t> address = InviteLink::Dotted(host);
         if (!address)
             return "address '" + Shown(host) +
                    "' is not four numbers from 0 to 255 joined by dots, without leading zeros";
-        net_.serverAddress = *address;
+        net_.serverAddress = sf::IpAddress(*address);
     } else {
         const sf::IpAddress address(host);
         if (address == sf::IpAddress::None) return "cannot resolve host '" + Shown(host) + "'";

@@ -11,26 +11,23 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 bool IsLabel(std::string_view label) {
     if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-')
         return false;
-    return std::all_of(label.begin(), label.end(), [](char c) {
-        return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
-    });
+    return std::all_of(label.begin(), label.end(),
+                       [](char c) { return IsDigit(c) || IsLetter(c) || c == '-'; });
 }
 
-// Four numbers from 0 to 255 joined by dots, none with a leading zero.
-bool IsDotted(std::string_view text) {
-    for (int part = 0; part < 4; ++part) {
-        const std::size_t end = part < 3 ? text.find('.') : text.size();
-        if (end == std::string_view::npos || end == 0 || end > 3) return false;
-        const std::string_view number = text.substr(0, end);
-        if (!std::all_of(number.begin(), number.end(), IsDigit)) return false;
-        if (number.size() > 1 && number[0] == '0') return false;
-        if (std::stoi(std::string(number)) > 255) return false;
-        text.remove_prefix(std::min(text.size(), end + 1));
-    }
-    return true;
+// Whether the text begins with the prefix, whose letters are lower case, in either case.
+bool BeginsWith(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return a == std::tolower(static_cast<unsigned char>(b));
+           });
 }
 
 }  // namespace
@@ -39,10 +36,38 @@ std::string InviteLink::Make(const std::string& host, unsigned short port) {
     return std::string(Scheme) + host + ":" + std::to_string(port);
 }
 
+std::optional<std::uint32_t> InviteLink::Dotted(std::string_view text) {
+    std::uint32_t address = 0;
+    for (int part = 0; part < 4; ++part) {
+        const std::size_t end = part < 3 ? text.find('.') : text.size();
+        if (end == std::string_view::npos || end == 0 || end > 3) return std::nullopt;
+        const std::string_view number = text.substr(0, end);
+        if (!std::all_of(number.begin(), number.end(), IsDigit)) return std::nullopt;
+        if (number.size() > 1 && number[0] == '0') return std::nullopt;
+        const int value = std::stoi(std::string(number));
+        if (value > 255) return std::nullopt;
+        address = address << 8 | static_cast<std::uint32_t>(value);
+        text.remove_prefix(std::min(text.size(), end + 1));
+    }
+    return address;
+}
+
+bool InviteLink::IsNumber(std::string_view host) {
+    return host.find_first_not_of("0123456789.") == std::string_view::npos;
+}
+
+bool InviteLink::IsAddressCharacter(char c) {
+    return IsDigit(c) || IsLetter(c) || c == '.' || c == '-' || c == ':';
+}
+
+bool InviteLink::IsMeant(std::string_view text) {
+    return BeginsWith(text, Scheme.substr(0, Scheme.find(':') + 1));
+}
+
 bool InviteLink::IsHost(std::string_view host) {
     if (host.empty() || host.size() > 253) return false;
     // Digits and dots alone are an address or nothing: "10.1" is no host name.
-    if (host.find_first_not_of("0123456789.") == std::string_view::npos) return IsDotted(host);
+    if (IsNumber(host)) return Dotted(host).has_value();
     for (;;) {
         const std::size_t dot = host.find('.');
         if (!IsLabel(host.substr(0, dot))) return false;
@@ -61,11 +86,7 @@ std::optional<unsigned short> InviteLink::PortOf(std::string_view digits) {
 }
 
 std::optional<InviteLink::Parts> InviteLink::Read(std::string_view link) {
-    if (link.size() < Scheme.size()) return std::nullopt;
-    const bool scheme = std::equal(Scheme.begin(), Scheme.end(), link.begin(), [](char a, char b) {
-        return a == std::tolower(static_cast<unsigned char>(b));
-    });
-    if (!scheme) return std::nullopt;
+    if (!BeginsWith(link, Scheme)) return std::nullopt;
     link.remove_prefix(Scheme.size());
     if (!link.empty() && link.back() == '/') link.remove_suffix(1);
     const std::size_t colon = link.find(':');

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,17 @@ struct InviteLink {
     static bool IsHost(std::string_view host);
     // A port as a link or an address writes it: 1 to 65535, digits only, no leading zero.
     static std::optional<unsigned short> PortOf(std::string_view digits);
+    // Four numbers from 0 to 255 joined by dots, none with a leading zero, which other programs
+    // read as octal: the address, in host order; None for anything else.
+    static std::optional<std::uint32_t> Dotted(std::string_view text);
+    // Whether a host is written as a number, of digits and dots alone: an address or nothing,
+    // never a name.
+    static bool IsNumber(std::string_view host);
+    // Whether the character may be part of HOST[:PORT].
+    static bool IsAddressCharacter(char c);
+    // Whether the text is meant as a link: it begins with the scheme's name and its colon, in
+    // either case, so that it is read as one, and refused as one.
+    static bool IsMeant(std::string_view text);
 };
 
 }  // namespace ostrelvale

@@ -2,9 +2,11 @@
 
 #include <SFML/Network/IpAddress.hpp>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/InviteLink.h"
 #include "common/Phrasebook.h"
 
 namespace ostrelvale {
@@ -40,6 +42,11 @@ struct NetStatus {
     }
     // Something that lasts while the connection waits on it.
     bool IsWait() const { return Phrasebook::Waits(what); }
+    // The invite to the waiting host, once the router opened its port; none before or without.
+    std::optional<std::string> Invite() const {
+        if (what != What::OpenOutside) return std::nullopt;
+        return InviteLink::Make(address.toString(), port);
+    }
 };
 
 }  // namespace ostrelvale

@@ -1,6 +1,5 @@
 #include "scene/AddressPrompt.h"
 
-#include <cctype>
 #include <mutex>
 #include <thread>
 
@@ -58,8 +57,7 @@ void AddressPrompt::Paste(const std::string& pasted) {
         return;
     }
     for (const char c : pasted)
-        if (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':')
-            text_ += c;
+        if (InviteLink::IsAddressCharacter(c)) text_ += c;
 }
 
 void AddressPrompt::Read() {
@@ -70,7 +68,7 @@ void AddressPrompt::Read() {
         return;
     }
     const unsigned short port = parts->port.value_or(port_);
-    if (parts->host.find_first_not_of("0123456789.") == std::string::npos) {
+    if (InviteLink::IsNumber(parts->host)) {
         target_ = Target{sf::IpAddress(parts->host), port, {}};
         asks_ = false;
         return;
@@ -94,17 +92,19 @@ void AddressPrompt::LookUp(const std::string& name) {
 
 std::optional<AddressPrompt::Target> AddressPrompt::Take() {
     if (lookup_) {
-        const std::lock_guard lock(lookup_->mutex);
-        if (lookup_->done) {
-            if (lookup_->address == sf::IpAddress::None) {
-                says_ = Notice::NoSuchHost;
-            } else {
-                target_ = Target{lookup_->address, lookup_->port, lookup_->name};
-                asks_ = false;
-            }
+        std::optional<sf::IpAddress> found;
+        {
+            const std::lock_guard lock(lookup_->mutex);
+            if (lookup_->done) found = lookup_->address;
         }
+        if (found == sf::IpAddress::None) {
+            says_ = Notice::NoSuchHost;
+        } else if (found) {
+            target_ = Target{*found, lookup_->port, lookup_->name};
+            asks_ = false;
+        }
+        if (found) lookup_.reset();
     }
-    if (lookup_ && (target_ || says_ == Notice::NoSuchHost)) lookup_.reset();
     return std::exchange(target_, std::nullopt);
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/GameKeys.h"
+#include "common/InviteLink.h"
 #include "scene/LibraryKeys.h"
 
 namespace ostrelvale {
@@ -17,10 +18,10 @@ bool IsConnectionKey(std::int32_t code) {
                        [code](const GameKey& key) { return key.code == code; });
 }
 
-// The characters an address is typed with.
-bool IsAddressCharacter(sf::Uint32 c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-           c == '-' || c == ':';
+// A press or a release of Ctrl+C, which copies the invite.
+bool IsCopyKey(const sf::Event& event) {
+    return (event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased) &&
+           event.key.control && LibraryKeys::CodeOf(event.key.code) == GameKeys::CopyInvite.code;
 }
 
 // The keys that stay the game's while an address is typed.
@@ -46,7 +47,8 @@ bool EventReader::Command(const sf::Event& event) {
     }
     if (!typingOn_) return false;
     if (event.type == sf::Event::TextEntered) {
-        if (IsAddressCharacter(event.text.unicode))
+        if (event.text.unicode < 128 &&
+            InviteLink::IsAddressCharacter(static_cast<char>(event.text.unicode)))
             typing_.keys += static_cast<char>(event.text.unicode);
         return true;
     }
@@ -72,7 +74,6 @@ bool EventReader::Take(const sf::Event& event, EventQueue& events) {
         events.Close();
         return false;
     }
-    if (Command(event)) return false;
     const std::optional<std::int32_t> code = KeyOf(event);
     if (!code) return false;
     pressed_ = event.type == sf::Event::KeyPressed;
@@ -84,14 +85,14 @@ bool EventReader::Take(const sf::Event& event, EventQueue& events) {
 void EventReader::PollClose(EventQueue& events) {
     closeKey_.reset();
     sf::Event event;
-    if (events.PollEvent(event) && Take(event, events)) closeKey_ = code_;
+    if (events.PollEvent(event) && !Command(event) && Take(event, events)) closeKey_ = code_;
 }
 
 void EventReader::PollKey(EventQueue& events) {
     const std::optional<std::int32_t> first = std::exchange(closeKey_, std::nullopt);
     sf::Event event;
     while (events.PollEvent(event)) {
-        if (event.type != sf::Event::Closed && Command(event)) continue;
+        if (Command(event)) continue;
         const std::optional<std::int32_t> code = KeyOf(event);
         if (code && first && *code != *first) {
             // Taken now, it would hide the first key's event: the frame would never show it.
@@ -104,14 +105,11 @@ void EventReader::PollKey(EventQueue& events) {
 
 bool EventReader::CopyAsked(EventQueue& events) const {
     if (!windowCommands_) return false;
-    bool pressed = false;
-    for (const sf::Event& kept : events.Kept())
-        pressed = pressed || (kept.type == sf::Event::KeyPressed && kept.key.control &&
-                              LibraryKeys::CodeOf(kept.key.code) == GameKeys::CopyInvite.code);
-    events.TakeKept([](const sf::Event& kept) {
-        return (kept.type == sf::Event::KeyPressed || kept.type == sf::Event::KeyReleased) &&
-               kept.key.control && LibraryKeys::CodeOf(kept.key.code) == GameKeys::CopyInvite.code;
-    });
+    const bool pressed =
+        std::any_of(events.Kept().begin(), events.Kept().end(), [](const sf::Event& kept) {
+            return kept.type == sf::Event::KeyPressed && IsCopyKey(kept);
+        });
+    events.TakeKept(IsCopyKey);
     return pressed;
 }
 

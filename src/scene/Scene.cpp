@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "common/InviteLink.h"
 #include "resources/ResourceFiles.h"
 #include "scene/ImageSet.h"
 #include "scene/LibraryKeys.h"
@@ -144,9 +143,9 @@ void Scene::HearTyping(EventQueue& events) {
 
 void Scene::CopyInvite() {
     // Without the router's outer address there is no invite: the waiting line says so.
-    const NetStatus& status = network_.Status();
-    if (status.what != NetStatus::What::OpenOutside) return;
-    sf::Clipboard::setString(InviteLink::Make(status.address.toString(), status.port));
+    const std::optional<std::string> invite = network_.Status().Invite();
+    if (!invite) return;
+    sf::Clipboard::setString(*invite);
     status_.Copied(StatusLine::Clock::now());
 }
 

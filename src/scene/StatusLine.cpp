@@ -7,7 +7,6 @@
 #include <string_view>
 #include <utility>
 
-#include "common/InviteLink.h"
 #include "common/ViewSize.h"
 
 namespace ostrelvale {
@@ -31,9 +30,8 @@ const sf::Font& NoFont() {
 
 }  // namespace
 
+// The band's size and place follow the line's count of lines (Show).
 StatusLine::StatusLine() : font_(&NoFont()) {
-    band_.setSize({static_cast<float>(ViewWidth), BandHeight});
-    band_.setPosition(0.f, static_cast<float>(ViewHeight) - BandHeight);
     band_.setFillColor(BandColour);
 }
 
@@ -69,8 +67,7 @@ Facts StatusLine::FactsOf(const NetStatus& status, Clock::time_point now) {
     if (status.what == What::Serving) facts.where = WhereToConnect(status.addresses);
     if (status.what == What::PeerSilent) facts.silence = Seconds(now - status.since);
     if (status.error != 0) facts.reason = std::strerror(status.error);
-    if (status.what == What::OpenOutside)
-        facts.link = InviteLink::Make(status.address.toString(), status.port);
+    facts.link = status.Invite().value_or("");
     return facts;
 }
 

@@ -47,20 +47,9 @@ colour_is() {
         [ "$x" -ge $(($4 - 2)) ] && [ "$x" -le $(($4 + 2)) ]
 }
 
-# steady_colour VAR DISPLAY WINDOW COLOUR: colour_centre once two looks a fifth of a second
-# apart agree, into VAR: that figure stands.
-steady_colour() {
-    local _before='' _now=''
-    same_colour() {
-        _now=$(colour_centre "$@")
-        [ -n "$_now" ] && [ "$_now" = "$_before" ] && return 0
-        _before=$_now
-        sleep 0.2
-        return 1
-    }
-    wait_for 10 "the figure of $4 standing in the row on $2" same_colour "${@:2}"
-    printf -v "$1" '%s' "$_now"
-}
+# steady_colour VAR DISPLAY WINDOW COLOUR: colour_centre once it stands, into VAR: that figure
+# stands.
+steady_colour() { steady "$1" "the figure of $4 standing in the row on $2" colour_centre "${@:2}"; }
 
 # Alone first: the other player's hero walks right for two seconds, before any invite.
 start_game_in "$ns_outside" alone "$display_o" "$dir"

@@ -355,20 +355,24 @@ right_of() {
         [ -n "$right" ] && [ -n "$left" ] && [ "$right" -gt $((left + 32)) ]
 }
 
-# steady_centre VAR DISPLAY WINDOW: centre once two looks a fifth of a second apart agree, into
-# VAR: the hero stands.
-steady_centre() {
-    local _before='' _now=''
+# steady VAR WHAT LOOK ARGUMENT...: what the command LOOK prints with the arguments, once two
+# looks a fifth of a second apart agree, into VAR: WHAT stands still.
+steady() {
+    local _var=$1 _what=$2 _before='' _now=''
+    shift 2
     same() {
-        _now=$(centre "$@")
+        _now=$("$@")
         [ -n "$_now" ] && [ "$_now" = "$_before" ] && return 0
         _before=$_now
         sleep 0.2
         return 1
     }
-    wait_for 10 "a hero standing in the row on $2" same "${@:2}"
-    printf -v "$1" '%s' "$_now"
+    wait_for 10 "$_what" same "$@"
+    printf -v "$_var" '%s' "$_now"
 }
+
+# steady_centre VAR DISPLAY WINDOW: centre once it stands, into VAR: the hero stands.
+steady_centre() { steady "$1" "a hero standing in the row on $2" centre "${@:2}"; }
 
 # Two computers: network namespaces joined by a veth pair, on a private /24 made for the test
 # and removed when it ends, whatever its outcome. The copies in them reach the virtual
