@@ -1,10 +1,9 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <streambuf>
 #include <thread>
 
+#include "app/StandardStreams.h"
 #include "app/TraceOutput.h"
 
 namespace ostrelvale {
@@ -19,10 +18,11 @@ namespace ostrelvale {
 // What other code writes to the descriptor itself (Mesa, OpenAL) is taken over as well: the
 // descriptor becomes a pipe of its own, read on a thread of its own and passed on through a
 // second TraceOutput under the same rules, so a library's write never blocks on an output that
-// takes nothing. Without a pipe to be had the descriptor stays as it was.
+// takes nothing. Without a pipe to be had the descriptor stays as it was, as it does on Windows,
+// where no library of the game's writes to it.
 class ErrorOutput {
 public:
-    explicit ErrorOutput(int descriptor = STDERR_FILENO);
+    explicit ErrorOutput(int descriptor = StandardStreams::Errors);
     // Gives both streams back their own buffers and the descriptor back its output, then writes
     // what waits, without waiting.
     ~ErrorOutput();

@@ -1,7 +1,5 @@
 #include "app/Options.h"
 
-#include <arpa/inet.h>
-
 #include <cstdint>
 #include <iomanip>
 #include <iterator>
@@ -9,6 +7,7 @@
 #include <sstream>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/OptionTable.h"
 #include "app/Version.h"
@@ -57,12 +56,52 @@ std::string Shown(std::string_view argument) {
     return EscapeUnprintable(argument.substr(0, Longest)) + "...";
 }
 
+// Whether the C libraries' address reader (inet_aton on Linux, inet_addr on Windows) takes the
+// text as an address: one to four parts joined by dots, each decimal, octal after a 0 or hex
+// after 0x, the last filling the bytes the others leave. Read here, the same on every system.
+bool ReadAsNumbers(const std::string& text) {
+    const auto Blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    std::vector<std::uint64_t> parts;
+    std::size_t at = 0;
+    for (;;) {
+        unsigned base = 10;
+        if (at < text.size() && text[at] == '0') {
+            base = 8;
+            ++at;
+            if (at < text.size() && (text[at] == 'x' || text[at] == 'X')) {
+                base = 16;
+                ++at;
+            }
+        }
+        const std::size_t digits = at;
+        std::uint64_t value = 0;
+        for (; at < text.size() && text[at] != '.' && !Blank(text[at]); ++at) {
+            const char c = text[at];
+            const unsigned digit = c >= '0' && c <= '9'   ? unsigned(c - '0')
+                                   : c >= 'a' && c <= 'f' ? unsigned(c - 'a' + 10)
+                                   : c >= 'A' && c <= 'F' ? unsigned(c - 'A' + 10)
+                                                          : 16;
+            if (digit >= base) return false;
+            value = value * base + digit;
+            if (value > 0xffffffffu) return false;
+        }
+        if (at == digits && base != 8) return false;  // an empty part, or 0x alone
+        parts.push_back(value);
+        if (at == text.size() || Blank(text[at])) break;  // the reader stops at a blank
+        if (parts.size() == 4) return false;
+        ++at;  // the dot
+    }
+    // Each part before the last is one byte; the last fills the rest.
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i)
+        if (parts[i] > 0xff) return false;
+    return parts.back() >> (8 * (5 - parts.size())) == 0;
+}
+
 // Text that is no host name: what the C library reads as an address, whose short, octal and
 // hex forms ("10.1", "0", "2130706433", "0x7f.1") would quietly reach another machine than
 // the one meant, and anything of digits and dots alone.
 bool LooksLikeAnAddress(const std::string& text) {
-    in_addr ignored{};
-    return inet_aton(text.c_str(), &ignored) != 0 || InviteLink::IsNumber(text);
+    return ReadAsNumbers(text) || InviteLink::IsNumber(text);
 }
 
 // The names of the sets of walking keys, as in "arrows and ijkl".

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <cstddef>
@@ -15,6 +13,7 @@
 #include "app/Screen.h"
 #include "app/ScreenEvents.h"
 #include "app/ScreenSettings.h"
+#include "app/StandardStreams.h"
 #include "app/TraceOutput.h"
 #include "common/NoticeQueue.h"
 #include "net/HomeRouter.h"
@@ -60,7 +59,7 @@ private:
     // Made only when the machine can play sound: making it opens the sound output.
     std::optional<sf::Music> music_;
     // The trace lines on standard output, which a frame never waits for.
-    TraceOutput traceOutput_{STDOUT_FILENO};
+    TraceOutput traceOutput_{StandardStreams::Output};
     std::ostream trace_{&traceOutput_};
     StatusLine status_;
     Reporter reporter_{notices_, std::cerr, status_};

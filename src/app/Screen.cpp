@@ -70,9 +70,9 @@ void Screen::Handle(ScreenEvents& events) {
 
 bool Screen::FullScreenOffered() {
     const DisplayProbe display;
-    // The library's full screen needs RandR, and one of the modes it lists; asked without, it
-    // falls back on the first listed mode, and with none listed crashes.
-    const bool offered = display.HasRandR() && sf::VideoMode::getDesktopMode().isValid();
+    // The library's full screen needs one of the modes it lists (on X, from RandR); asked
+    // without, it falls back on the first listed mode, and with none listed crashes.
+    const bool offered = display.ListsModes() && sf::VideoMode::getDesktopMode().isValid();
     if (!offered && !saidNoFullScreen_) {
         notices_.Put(Notice::NoFullScreen);
         saidNoFullScreen_ = true;

@@ -1,10 +1,6 @@
 #include "app/TraceOutput.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
-
+#include "app/StandardStreams.h"
 #include "common/ProgramLine.h"
 
 namespace ostrelvale {
@@ -74,23 +70,21 @@ void TraceOutput::Keep(const std::string& line) {
 
 void TraceOutput::Drain() {
     while (!waiting_.empty()) {
-        pollfd entry{descriptor_, POLLOUT, 0};
-        if (::poll(&entry, 1, 0) != 1) return;  // it cannot take anything now
-        if (entry.revents & (POLLERR | POLLHUP | POLLNVAL)) {
+        const StandardStreams::Room room = StandardStreams::RoomIn(descriptor_);
+        if (room == StandardStreams::Room::Later) return;  // it cannot take anything now
+        const StandardStreams::Written written =
+            room == StandardStreams::Room::Gone
+                ? StandardStreams::Written{0, true}
+                : StandardStreams::Write(descriptor_, waiting_.data(), NextWrite());
+        if (written.gone) {
             waiting_.clear();  // a closed pipe: nobody will read these
             dropped_ = 0;
             return;
         }
-        const ssize_t written = ::write(descriptor_, waiting_.data(), NextWrite());
-        if (written < 0) {
-            if (errno == EAGAIN || errno == EINTR) return;
-            waiting_.clear();
-            dropped_ = 0;
-            return;
-        }
+        if (written.count == 0) return;
         // A write cut short by a signal or a full disk leaves the rest of its line first in
         // line, so the line is still whole in the output.
-        waiting_.erase(0, static_cast<std::size_t>(written));
+        waiting_.erase(0, written.count);
         if (waiting_.empty() && dropped_ > 0) {
             waiting_ = DroppedLine(dropped_, names_);
             dropped_ = 0;

@@ -1,4 +1,3 @@
-#include <csignal>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -21,7 +20,7 @@ using ostrelvale::Options;
 int Play(const Options& options, const ostrelvale::ErrorOutput& errors) {
     // Standard output may be a pipe whose reader has gone (ostrelvale | true): a trace line
     // written there then fails and is dropped, instead of a signal ending the game.
-    std::signal(SIGPIPE, SIG_IGN);
+    ostrelvale::StandardStreams::SurviveClosedReaders();
     auto probe = std::make_unique<ostrelvale::DisplayProbe>();
     if (!probe->Reachable()) {
         ostrelvale::ProgramLine::Write(

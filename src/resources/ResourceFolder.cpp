@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/BuildSettings.h"
+#include "common/ThisProgram.h"
 #include "resources/ResourceFiles.h"
 
 namespace ostrelvale {
@@ -73,13 +74,13 @@ ResourceFolder ResourceFolder::OfThisRun() {
     std::error_code error;
     fs::path working = fs::current_path(error);
     if (error) working = ".";
-    fs::path program = fs::read_symlink("/proc/self/exe", error);
-    if (error) program.clear();
-    return ResourceFolder(working, program);
+    return ResourceFolder(working, ThisProgram::Path());
 }
 
 std::string ResourceFolder::PathOf(std::string_view name) const {
-    return (path_ / name).string();
+    // In UTF-8 on every system: a Windows player's folder may have a name that the narrow
+    // code page cannot write.
+    return (path_ / name).u8string();
 }
 
 }  // namespace ostrelvale

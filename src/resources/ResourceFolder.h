@@ -23,7 +23,7 @@ public:
     ResourceFolder(const std::filesystem::path& workingDirectory,
                    const std::filesystem::path& program);
 
-    // The folder of this run, from the current directory and /proc/self/exe.
+    // The folder of this run, from the current directory and the program's own file.
     static ResourceFolder OfThisRun();
 
     // The installed folder seen from a program in `programFolder`; the usual layout's folder

@@ -1,12 +1,10 @@
 #include "resources/ResourceGuard.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "resources/ReadOnlyFile.h"
 
 namespace ostrelvale {
 
@@ -114,44 +112,41 @@ std::size_t ResourceGuard::MaxFileSize(ResourceKind kind) {
 
 std::string ResourceGuard::Read(const std::string& path, ResourceKind kind, std::string& file) {
     file.clear();
-    // Not blocking, so that opening a FIFO does not wait for a writer; nothing is read before
-    // the file is known to be a regular one.
-    const int handle = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (handle < 0) {
-        if (errno == ENOENT) return "no such file";
-        return std::string("cannot be opened (") + std::strerror(errno) + ")";
-    }
-    struct stat status {};
     std::string reason;
-    if (::fstat(handle, &status) != 0)
-        reason = std::string("cannot be examined (") + std::strerror(errno) + ")";
-    else if (S_ISDIR(status.st_mode))
-        reason = "a folder, not a file";
-    else if (!S_ISREG(status.st_mode))
-        reason = "not a regular file";
-    else if (status.st_size == 0)
-        reason = "an empty file";
-    else if (static_cast<std::uintmax_t>(status.st_size) > MaxFileSize(kind))
-        reason = "a file of " + std::to_string(status.st_size) + " bytes, more than the " +
-                 std::to_string(MaxFileSize(kind)) + " a file of its kind may hold";
-    if (reason.empty()) {
-        file.resize(static_cast<std::size_t>(status.st_size));
-        std::size_t got = 0;
-        while (got < file.size()) {
-            const ssize_t count = ::read(handle, file.data() + got, file.size() - got);
-            if (count < 0 && errno == EINTR) continue;
-            if (count < 0) {
-                reason = std::string("cannot be read (") + std::strerror(errno) + ")";
-                break;
+    {
+        ReadOnlyFile opened(path);
+        if (!opened.Opened()) {
+            if (opened.Error() == ENOENT) return "no such file";
+            return std::string("cannot be opened (") + std::strerror(opened.Error()) + ")";
+        }
+        if (!opened.Examine())
+            reason = std::string("cannot be examined (") + std::strerror(opened.Error()) + ")";
+        else if (opened.What() == ReadOnlyFile::Kind::Folder)
+            reason = "a folder, not a file";
+        else if (opened.What() != ReadOnlyFile::Kind::Regular)
+            reason = "not a regular file";
+        else if (opened.Size() == 0)
+            reason = "an empty file";
+        else if (opened.Size() > MaxFileSize(kind))
+            reason = "a file of " + std::to_string(opened.Size()) + " bytes, more than the " +
+                     std::to_string(MaxFileSize(kind)) + " a file of its kind may hold";
+        if (reason.empty()) {
+            file.resize(static_cast<std::size_t>(opened.Size()));
+            std::size_t got = 0;
+            while (got < file.size()) {
+                const long long count = opened.Read(file.data() + got, file.size() - got);
+                if (count < 0) {
+                    reason = std::string("cannot be read (") + std::strerror(opened.Error()) + ")";
+                    break;
+                }
+                if (count == 0) {
+                    reason = "a file that grew shorter while it was read";
+                    break;
+                }
+                got += static_cast<std::size_t>(count);
             }
-            if (count == 0) {
-                reason = "a file that grew shorter while it was read";
-                break;
-            }
-            got += static_cast<std::size_t>(count);
         }
     }
-    ::close(handle);
     if (reason.empty()) {
         const std::string_view whole(file);
         reason = Examine(kind, whole.substr(0, HeadSize),
