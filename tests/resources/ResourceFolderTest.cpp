@@ -8,6 +8,7 @@
 
 #include "resources/ResourceFiles.h"
 #include "resources/ResourceFolder.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -37,15 +38,10 @@ void PrintTo(const Case& c, std::ostream* out) {
 class ResourceFolderTest : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ostrelvale-folder-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        ASSERT_FALSE(scratch_.Path().empty());
+        root_ = scratch_.Path();
         fs::create_directories(Working());
     }
-    void TearDown() override {
-        if (!root_.empty()) fs::remove_all(root_);
-    }
-
     fs::path Working() const { return root_ / "elsewhere"; }
     fs::path Program() const { return root_ / "usr" / GetParam().programFolder / "ostrelvale"; }
     fs::path Folder(Place place) const {
@@ -73,6 +69,7 @@ protected:
         }
     }
 
+    ScratchFolder scratch_{"ostrelvale-folder"};
     fs::path root_;
 };
 

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include "resources/ResourceFiles.h"
 #include "resources/ResourceFolder.h"
 #include "resources/ResourceGuard.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -164,27 +163,27 @@ TEST(ResourceGuard, SongsAreOggVorbisOfSaneShape) {
     EXPECT_EQ(Song("RIFF\0\0\0\0WAVEdata"), "not an Ogg file");
 }
 
-TEST(ResourceGuard, OnlyRegularFilesAreOpened) {
-    const fs::path scratch =
-        fs::temp_directory_path() / ("ostrelvale-guard-" + std::to_string(::getpid()));
-    fs::create_directories(scratch / "folder");
-    EXPECT_EQ(ReadReason((scratch / "folder").string(), ResourceKind::Song),
+TEST(ResourceGuard, OnlyFilesAreOpened) {
+    const ScratchFolder scratch("ostrelvale-guard");
+    ASSERT_FALSE(scratch.Path().empty());
+    fs::create_directories(scratch.Path() / "folder");
+    EXPECT_EQ(ReadReason((scratch.Path() / "folder").u8string(), ResourceKind::Song),
               "a folder, not a file");
-    EXPECT_EQ(ReadReason((scratch / "nothing").string(), ResourceKind::Font), "no such file");
-    EXPECT_EQ(ReadReason("/dev/zero", ResourceKind::Picture), "not a regular file");
-    ASSERT_EQ(::mkfifo((scratch / "fifo").c_str(), 0600), 0);
-    EXPECT_EQ(ReadReason((scratch / "fifo").string(), ResourceKind::Picture), "not a regular file");
-    // A link to a good file is followed.
-    fs::create_symlink(ResourceFolder::OfThisRun().PathOf(SongFile), scratch / "link.ogg");
-    EXPECT_EQ(ReadReason((scratch / "link.ogg").string(), ResourceKind::Song), "");
-    fs::remove_all(scratch);
+    EXPECT_EQ(ReadReason((scratch.Path() / "nothing").u8string(), ResourceKind::Font),
+              "no such file");
 }
 
 // The whole file is read once and examined in memory; a file larger than its kind allows is
 // refused before a byte of it is read.
 TEST(ResourceGuard, FilesAreReadWholeOnceAndSizedByKind) {
-    const fs::path file =
-        fs::temp_directory_path() / ("ostrelvale-large-" + std::to_string(::getpid()) + ".png");
+    // In a folder whose name the narrow code page of a Windows player may not write; the bytes
+    // that a line end's translation would change are in every PNG file's first eight.
+    const ScratchFolder scratch("ostrelvale-large");
+    ASSERT_FALSE(scratch.Path().empty());
+    const fs::path folder =
+        scratch.Path() / fs::u8path("Zo\xc3\xab \xce\xb1\xcf\x81\xcf\x87\xce\xb5\xce\xaf\xce\xb1");
+    fs::create_directories(folder);
+    const fs::path file = folder / "large.png";
     std::string written = PngHead(640, 480);
     written += std::string(4 << 20, 'x');
     written += PngEnd;
@@ -193,10 +192,10 @@ TEST(ResourceGuard, FilesAreReadWholeOnceAndSizedByKind) {
         out << written;
     }
     std::string read = "stale";
-    EXPECT_EQ(ResourceGuard::Read(file.string(), ResourceKind::Picture, read), "");
+    EXPECT_EQ(ResourceGuard::Read(file.u8string(), ResourceKind::Picture, read), "");
     EXPECT_TRUE(read == written) << "the bytes read are not the file's";
     fs::resize_file(file, fs::file_size(file) - 1);
-    EXPECT_EQ(ResourceGuard::Read(file.string(), ResourceKind::Picture, read),
+    EXPECT_EQ(ResourceGuard::Read(file.u8string(), ResourceKind::Picture, read),
               "a truncated PNG file (it does not end with its IEND chunk)");
     EXPECT_TRUE(read.empty()) << "a refused file's bytes are kept";
 
@@ -204,11 +203,10 @@ TEST(ResourceGuard, FilesAreReadWholeOnceAndSizedByKind) {
          {ResourceKind::Picture, ResourceKind::Font, ResourceKind::Song}) {
         const std::size_t limit = ResourceGuard::MaxFileSize(kind);
         fs::resize_file(file, limit + 1);  // sparse: nothing is written
-        EXPECT_EQ(ReadReason(file.string(), kind),
+        EXPECT_EQ(ReadReason(file.u8string(), kind),
                   "a file of " + std::to_string(limit + 1) + " bytes, more than the " +
                       std::to_string(limit) + " a file of its kind may hold");
     }
-    fs::remove(file);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The store reads each file once, from the folder it is handed, and says every refusal once on
 // the stream it is handed, never on standard error of its own accord.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "resources/ResourceFiles.h"
 #include "resources/ResourceFolder.h"
 #include "resources/ResourceStore.h"
+#include "support/ScratchFolder.h"
 #include "support/ToldLines.h"
 
 namespace {
@@ -34,16 +34,14 @@ void WriteAll(const fs::path& path, const std::string& bytes) {
 class ResourceStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ostrelvale-store-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        ASSERT_FALSE(scratch_.Path().empty());
+        root_ = scratch_.Path();
         fs::copy(ResourceFolder::OfThisRun().Path(), Folder());
         ::testing::internal::CaptureStderr();
     }
     void TearDown() override {
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "")
             << "the store wrote on standard error";
-        fs::remove_all(root_);
     }
 
     fs::path Folder() const { return root_ / ResourceFolder::Name; }
@@ -56,6 +54,7 @@ protected:
         return "Ostrelvale: cannot load " + PathOf(name).string() + ": " + reason + end + "\n";
     }
 
+    ScratchFolder scratch_{"ostrelvale-store"};
     fs::path root_;
     ToldLines errors_;  // as standard error says the store's notices
 };
