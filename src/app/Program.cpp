@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/EndSignals.h"
-#include "app/Song.h"
+#include "app/SongPlayer.h"
 #include "app/SoundOutput.h"
 #include "common/Phrasebook.h"
 #include "common/ProgramLine.h"
@@ -52,7 +52,7 @@ Program::Program(const NetSettings& net, const InputSettings& input, const Scree
     if (silence.empty()) {
         music_.emplace();
         // Played once, never looped: when the song ends the game goes on in silence.
-        if (OpenSong(*music_, resources_)) music_->play();
+        if (music_->Open(resources_)) music_->Play();
     } else {
         Facts facts;
         facts.reason = silence;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <cstddef>
 #include <iostream>
@@ -13,6 +12,7 @@
 #include "app/Screen.h"
 #include "app/ScreenEvents.h"
 #include "app/ScreenSettings.h"
+#include "app/SongPlayer.h"
 #include "app/StandardStreams.h"
 #include "app/TraceOutput.h"
 #include "common/NoticeQueue.h"
@@ -57,7 +57,7 @@ private:
     ScreenEvents events_{window_};
     ImageSet images_;
     // Made only when the machine can play sound: making it opens the sound output.
-    std::optional<sf::Music> music_;
+    std::optional<SongPlayer> music_;
     // The trace lines on standard output, which a frame never waits for.
     TraceOutput traceOutput_{StandardStreams::Output};
     std::ostream trace_{&traceOutput_};

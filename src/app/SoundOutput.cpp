@@ -1,18 +1,56 @@
 #include "app/SoundOutput.h"
 
+#ifdef _WIN32
+// The wave output's headers need the system's types declared first.
+// clang-format off
+#include <windows.h>
+#include <mmsystem.h>
+// clang-format on
+#else
 #include <AL/alc.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
+#endif
 
 namespace ostrelvale {
 
 namespace {
 
+// Said alike on both systems, so that the player reads the same line.
+const std::string NoDevice = "no sound device can be opened";
+
+}  // namespace
+
+#ifdef _WIN32
+
+// The system's wave output is asked whether it takes CD sound, the shape of most songs; the
+// song player opens it for its own song later. Its reason is the system's words for the error.
+std::string SoundOutput::Problem() {
+    if (waveOutGetNumDevs() == 0) return NoDevice;
+    WAVEFORMATEX format{};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = 2;
+    format.nSamplesPerSec = 44100;
+    format.wBitsPerSample = 16;
+    format.nBlockAlign = 4;
+    format.nAvgBytesPerSec = 44100 * 4;
+    const MMRESULT result = waveOutOpen(nullptr, WAVE_MAPPER, &format, 0, 0, WAVE_FORMAT_QUERY);
+    if (result == MMSYSERR_NOERROR) return {};
+    char words[MAXERRORLENGTH] = {};
+    if (waveOutGetErrorTextA(result, words, sizeof words) != MMSYSERR_NOERROR || !words[0])
+        return NoDevice;
+    return NoDevice + " (" + words + ")";
+}
+
+#else
+
+namespace {
+
 std::string TryOutput() {
     ALCdevice* const device = alcOpenDevice(nullptr);
-    if (!device) return "no sound device can be opened";
+    if (!device) return NoDevice;
     ALCcontext* const context = alcCreateContext(device, nullptr);
     std::string problem;
     if (context)
@@ -68,5 +106,7 @@ std::string SoundOutput::Problem() {
     }
     return problem;
 }
+
+#endif
 
 }  // namespace ostrelvale

@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <SFML/Audio/Music.hpp>
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -16,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/Song.h"
+#include "app/SongPlayer.h"
 #include "resources/PngPicture.h"
 #include "resources/ResourceFiles.h"
 #include "resources/ResourceFolder.h"
@@ -204,9 +203,9 @@ TEST_P(SpoiledResource, IsRefusedWithOneLineAndLoadsNothing) {
         EXPECT_TRUE(console.IsOpen());
         EXPECT_EQ(console.Text().getFont()->getInfo().family.empty(), !c.reason.empty());
     } else if (c.file == SongFile) {
-        sf::Music music;
+        SongPlayer song;
         ::testing::internal::CaptureStderr();
-        const bool opened = OpenSong(music, resources);
+        const bool opened = song.Open(resources);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
         ExpectRefusal(errors.str());
         EXPECT_EQ(opened, c.reason.empty());
