@@ -1,0 +1,38 @@
+# cmake -DSTAGE=... -DZIP=... -DEPOCH=... -DPROGRAM=... -DRESOURCES=... -DWAYS=... -DREAD_ME=...
+#       -DGAME_LICENCE=... -DLICENCES=... -P MakeZip.cmake
+# Lays the Windows game's files out in STAGE and zips them into ZIP, every file with the time
+# EPOCH and the same permissions, in the order of their names, so the same files make the same
+# bytes.
+foreach(variable STAGE ZIP EPOCH PROGRAM RESOURCES WAYS READ_ME GAME_LICENCE LICENCES)
+    if(NOT DEFINED ${variable} OR "${${variable}}" STREQUAL "")
+        message(FATAL_ERROR "MakeZip.cmake needs -D${variable}=...")
+    endif()
+endforeach()
+if(NOT IS_DIRECTORY "${LICENCES}")
+    message(FATAL_ERROR "No licences of the linked libraries in ${LICENCES}")
+endif()
+
+file(REMOVE_RECURSE "${STAGE}" "${ZIP}")
+set(permissions OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+file(COPY "${PROGRAM}" DESTINATION "${STAGE}"
+     FILE_PERMISSIONS ${permissions} OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
+file(COPY "${RESOURCES}/" DESTINATION "${STAGE}/ressources" FILE_PERMISSIONS ${permissions})
+file(GLOB ways "${WAYS}/*.cmd")
+file(COPY ${ways} DESTINATION "${STAGE}" FILE_PERMISSIONS ${permissions})
+file(COPY_FILE "${READ_ME}" "${STAGE}/Read me.txt")
+file(MAKE_DIRECTORY "${STAGE}/licences")
+file(COPY_FILE "${GAME_LICENCE}" "${STAGE}/licences/Ostrelvale.txt")
+file(GLOB licences "${LICENCES}/*")
+file(COPY ${licences} DESTINATION "${STAGE}/licences" FILE_PERMISSIONS ${permissions})
+file(CHMOD "${STAGE}/Read me.txt" "${STAGE}/licences/Ostrelvale.txt" PERMISSIONS ${permissions})
+
+file(GLOB_RECURSE files RELATIVE "${STAGE}" "${STAGE}/*")
+list(SORT files)
+list(JOIN files "\n" listing)
+file(WRITE "${STAGE}.files" "${listing}\n")
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -E tar cf "${ZIP}" --format=zip "--mtime=@${EPOCH}"
+            "--files-from=${STAGE}.files"
+    WORKING_DIRECTORY "${STAGE}"
+    COMMAND_ERROR_IS_FATAL ANY)
+file(REMOVE "${STAGE}.files")
