@@ -62,6 +62,10 @@ void StandardStreams::Open() {
             ::_close(opened);
         }
     }
+    // The same bytes as on Linux: a line ends in a line feed alone, which consoles, editors and
+    // the other copy's player read alike.
+    for (int descriptor = Input; descriptor <= Errors; ++descriptor)
+        ::_setmode(descriptor, _O_BINARY);
 }
 
 void StandardStreams::SurviveClosedReaders() {

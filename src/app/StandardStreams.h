@@ -17,7 +17,8 @@ public:
 
     // Opens the null device on each of the three that is closed. Called first thing, before
     // anything opens a descriptor. On Windows, a game started from a console that gave it no
-    // streams (a program for the desktop gets none) writes to that console.
+    // streams (a program for the desktop gets none) writes to that console, and every stream
+    // carries the same bytes as on Linux, line ends untranslated.
     static void Open();
     // From now on a write to a pipe whose reader has gone (ostrelvale | true) fails, to be
     // dropped, instead of ending the game.

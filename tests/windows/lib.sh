@@ -1,0 +1,46 @@
+# Shared steps of the Windows game's end-to-end tests: the zip unpacked into the test's work
+# folder and run under Wine by the steps of tests/e2e/lib.sh, as a player who was sent the zip
+# runs it. Expects WINDOWS_ZIP (the zip), WINE (Wine's loader), WINE_TEMPLATE (a Windows folder
+# of Wine's, made once) and what tests/e2e/lib.sh expects of the Linux build.
+: "${WINDOWS_ZIP:?}" "${WINE:?}" "${WINE_TEMPLATE:?}"
+# Where the Windows build was not made (./test.sh makes it), the tests are skipped.
+[ -f "$WINDOWS_ZIP" ] || { echo "SKIP: no Windows zip at $WINDOWS_ZIP"; exit 77; }
+# Kept as they came: the script runs again from its start in a network of its own.
+export LINUX_GAME=${LINUX_GAME:-$GAME} LINUX_RESOURCES=${LINUX_RESOURCES:-$RESOURCES}
+# start_game and the other steps start the Windows game through Wine.
+GAME=$(dirname "${BASH_SOURCE[0]}")/wine_game.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+
+# Each test has a Windows folder of its own, copied from the template: Wine's server, which
+# makes the sockets of its programs, then runs in the test's own network, and no two tests
+# share one. It ends with the test, before the displays.
+export WINEPREFIX=$WORK/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' WINE
+cp -a "$WINE_TEMPLATE" "$WINEPREFIX" || fail "cannot copy Wine's folder $WINE_TEMPLATE"
+windows_cleanup() {
+    timeout 20 "${WINE%/*}/wineserver64" -k 2>/dev/null || true
+    cleanup
+}
+trap windows_cleanup EXIT
+
+# There is no sound card here: Wine's ALSA driver plays to ALSA's null device, which takes
+# every sample, unless a test takes the device away (no_sound_card).
+echo 'pcm.!default { type null }' >"$WORK/alsa.conf"
+export ALSA_CONFIG_PATH=$WORK/alsa.conf
+# no_sound_card: from now on Wine finds no sound output at all.
+no_sound_card() { export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv="; }
+
+# The game as the zip holds it, unpacked; the copies' working folders get its resources.
+WINDOWS_DIR=$WORK/zip
+mkdir "$WINDOWS_DIR" && (cd "$WINDOWS_DIR" && cmake -E tar xf "$WINDOWS_ZIP") ||
+    fail "cannot unpack $WINDOWS_ZIP"
+export WINDOWS_GAME=$WINDOWS_DIR/ostrelvale.exe
+RESOURCES=$WINDOWS_DIR/$RESOURCE_FOLDER
+[ -f "$WINDOWS_GAME" ] && [ -d "$RESOURCES" ] || fail "the zip holds no game or no resources"
+
+# start_linux_game_in NS NAME DISPLAY DIR [ARGUMENT...]: start_game_in for the Linux build.
+start_linux_game_in() {
+    local saved=$GAME
+    GAME=$LINUX_GAME
+    start_game_in "$@"
+    GAME=$saved
+}
