@@ -4,7 +4,7 @@
 # prefix kept in a cache outside the tree, keyed by the sources' versions, the compilers' and
 # the recipes below, so a second run finds it and builds nothing. Then a smoke check of that
 # prefix, run under Wine on a virtual display.
-# Sourced for its functions; run, it does everything: scripts/windows.sh [dependencies|smoke].
+# Sourced for its functions; run, it makes the game's zip: scripts/windows.sh [game|dependencies|smoke].
 . "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 # The cross compilers of the posix thread model (the game uses std::thread), zlib already built
@@ -22,6 +22,15 @@ WINDOWS_WINE=/usr/lib/wine/wine64
 # game plays its sound through winmm, decoded by libvorbis; no libnatpmp: it asks the router by
 # UPnP alone.
 WINDOWS_SOURCES=(libogg libvorbis libpng1.6 freetype libsfml miniupnpc googletest)
+# The licence texts of what the game links in, which the zip ships beside it: the name it is
+# shipped under, then the files of its source that hold it. GoogleTest links only the tests.
+declare -A WINDOWS_LICENCES=([libogg]="Ogg COPYING" [libvorbis]="Vorbis COPYING"
+                             [libpng1.6]="libpng LICENSE" [freetype]="FreeType LICENSE.TXT docs/FTL.TXT"
+                             [libsfml]="SFML license.md" [miniupnpc]="miniupnpc LICENSE")
+# And of what the compilers link in, from their Debian packages: zlib, mingw-w64's runtime
+# (winpthreads among it) and GCC's runtime libraries with their exception.
+declare -A WINDOWS_RUNTIME_LICENCES=([zlib]=libz-mingw-w64-dev [mingw-w64]=mingw-w64-x86-64-dev
+                                     [GCC]=gcc-mingw-w64-base)
 # The archive the sources come from, in a list of the build's own: the machine's apt
 # configuration is left as it is. Security and updates carry the fixed versions Debian ships.
 WINDOWS_APT_SOURCES="deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main
@@ -163,6 +172,19 @@ windows_toolchain_id() {
     cat "$WINDOWS_TOOLCHAIN"
 }
 
+# windows_licence PACKAGE SOURCE_DIR: copies the licence of a package the game links in into
+# licences/ of the prefix, under the name it is shipped under.
+windows_licence() {
+    local entry=${WINDOWS_LICENCES[$1]:-} file
+    [ -n "$entry" ] || return 0
+    mkdir -p "$WINDOWS_PREFIX/licences"
+    read -r -a entry <<<"$entry"
+    for file in "${entry[@]:1}"; do
+        [ -f "$2/$file" ] || windows_fail "$1 has no licence file $file"
+        cat "$2/$file"
+    done >"$WINDOWS_PREFIX/licences/${entry[0]}.txt"
+}
+
 # windows_build_package NAME VERSION: builds one source package into the prefix, in a work
 # folder that is removed once it is installed.
 windows_build_package() {
@@ -178,6 +200,7 @@ windows_build_package() {
         tail -n 40 "$work/build.log" >&2
         windows_fail "building $1 $2 failed (whole log: $work/build.log)"
     fi
+    windows_licence "$1" "$work/src"
     echo "   $1 built in $((SECONDS - start)) s" >&2
     echo "$1 $2" >"$WINDOWS_PREFIX/.built-$1"
     rm -rf "$work"
@@ -186,7 +209,7 @@ windows_build_package() {
 # windows_dependencies: makes sure the prefix of the Windows libraries is built, exports its
 # path as OSTRELVALE_WINDOWS_PREFIX (which the toolchain file reads) and prints it.
 windows_dependencies() {
-    local package version versions=() key
+    local package version versions=() key name
     install_missing "${WINDOWS_PACKAGES[@]}"
     windows_update_sources
     for package in "${WINDOWS_SOURCES[@]}"; do
@@ -195,7 +218,8 @@ windows_dependencies() {
     done
     # The key: the sources' versions, the toolchain's and the recipes' own text.
     key=$( { printf '%s\n' "${versions[@]}"; windows_toolchain_id
-             declare -f windows_cmake windows_edit
+             declare -f windows_cmake windows_edit windows_licence
+             declare -p WINDOWS_LICENCES WINDOWS_RUNTIME_LICENCES
              for package in "${WINDOWS_SOURCES[@]}"; do declare -f "windows_recipe_$package"; done
            } | sha256sum | cut -c1-16)
     WINDOWS_PREFIX="$WINDOWS_CACHE/deps-$key"
@@ -210,8 +234,15 @@ windows_dependencies() {
                 continue
             windows_build_package "${package% *}" "${package#* }"
         done
+        for name in "${!WINDOWS_RUNTIME_LICENCES[@]}"; do
+            cp "/usr/share/doc/${WINDOWS_RUNTIME_LICENCES[$name]}/copyright" \
+                "$WINDOWS_PREFIX/licences/$name.txt"
+        done
         printf '%s\n' "${versions[@]}" >"$WINDOWS_PREFIX/.complete"
         rm -rf "$WINDOWS_PREFIX.work"
+        # The prefixes of other keys are outdated: only this one is used from now on.
+        find "$WINDOWS_CACHE" -mindepth 1 -maxdepth 1 -name 'deps-*' ! -name "deps-$key*" \
+            -exec rm -rf {} +
         windows_step "Windows libraries ready in $WINDOWS_PREFIX"
     fi
     echo "$WINDOWS_PREFIX"
@@ -267,10 +298,35 @@ windows_smoke() {
     return $status
 }
 
+# windows_game: builds the game for Windows, its tests and its zip (the presets windows), with
+# the resource folder that the generator of this machine's play build paints; prints the zip's
+# path.
+windows_game() {
+    windows_dependencies >/dev/null
+    install_missing "${BUILD_PACKAGES[@]}"
+    windows_step "Painting the resources in this machine's play build"
+    build play resources >"$ROOT/build-play.log" 2>&1 || {
+        tail -n 40 "$ROOT/build-play.log" >&2
+        windows_fail "the resources did not build (see $ROOT/build-play.log)"
+    }
+    windows_step "Building the game for Windows"
+    # Configured anew each time: a prefix of an earlier key must not stay in the cache.
+    rm -f "$ROOT/build-windows/CMakeCache.txt"
+    build windows >"$ROOT/build-windows.log" 2>&1 || {
+        tail -n 40 "$ROOT/build-windows.log" >&2
+        windows_fail "the Windows game did not build (see $ROOT/build-windows.log)"
+    }
+    local zips=("$ROOT"/build-windows/package/*.zip)
+    [ ${#zips[@]} -eq 1 ] && [ -f "${zips[0]}" ] || windows_fail "not one zip: ${zips[*]}"
+    windows_step "Made ${zips[0]}"
+    echo "${zips[0]}"
+}
+
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
-    case ${1:-all} in
+    case ${1:-game} in
     dependencies) windows_dependencies >/dev/null ;;
-    smoke | all) windows_dependencies >/dev/null && windows_smoke ;;
-    *) echo "usage: $0 [dependencies|smoke]" >&2; exit 2 ;;
+    smoke) windows_dependencies >/dev/null && windows_smoke ;;
+    game) windows_game >/dev/null ;;
+    *) echo "usage: $0 [game|dependencies|smoke]" >&2; exit 2 ;;
     esac
 fi
