@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "net/NatPmpRouter.h"
+#include "net/NetBuildSettings.h"
 #include "net/UpnpRouter.h"
 #include "net/Waker.h"
 
@@ -32,7 +33,7 @@ struct RouterPort::Shared {
 RouterPort::Protocols RouterPort::Standard() {
     Protocols protocols;
     protocols.push_back(std::make_unique<UpnpRouter>());
-    protocols.push_back(std::make_unique<NatPmpRouter>());
+    if constexpr (NetBuildSettings::NatPmp) protocols.push_back(std::make_unique<NatPmpRouter>());
     return protocols;
 }
 

@@ -28,7 +28,7 @@ public:
     // How long the end of the game waits for the router to remove the forwarding.
     static constexpr std::chrono::seconds CloseLimit{3};
 
-    // UPnP IGD first, then NAT-PMP.
+    // UPnP IGD first, then NAT-PMP where the build has it (NetBuildSettings::NatPmp).
     static Protocols Standard();
 
     // Nothing is asked until Open.
