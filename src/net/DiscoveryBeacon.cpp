@@ -1,14 +1,10 @@
 #include "net/DiscoveryBeacon.h"
 
-#include <arpa/inet.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <string>
 
 #include "net/DiscoveryWords.h"
+#include "net/Sockets.h"
 
 namespace ostrelvale {
 
@@ -22,18 +18,8 @@ constexpr int ReadsPerCall = 64;
 
 bool DiscoveryBeacon::Open(unsigned short port) {
     Close();
-    socket_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (socket_ < 0) {
-        error_ = errno;
-        return false;
-    }
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
-    if (::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        error_ = errno;
-        Close();
+    if (const int error = socket_.Open(port, sf::IpAddress::Any); error != 0) {
+        error_ = error;
         return false;
     }
     port_ = port;
@@ -44,46 +30,47 @@ bool DiscoveryBeacon::Open(unsigned short port) {
 }
 
 void DiscoveryBeacon::Close() {
-    if (socket_ >= 0) ::close(socket_);
-    socket_ = -1;
+    socket_.unbind();
 }
 
 void DiscoveryBeacon::Answer() {
-    if (socket_ < 0) return;
+    if (socket_.Handle() == Sockets::NoHandle) return;
     const Clock::time_point now = Clock::now();
     for (int read = 0; read < ReadsPerCall; ++read) {
+        // A longer datagram fills the buffer past the query's length, or, on Windows, fails
+        // and is dropped: either way it matches nothing, and the reading goes on.
         char buffer[DiscoveryWords::Query.size() + 1];
-        sockaddr_in from{};
-        socklen_t size = sizeof from;
-        // MSG_TRUNC gives a longer datagram's whole length, which then matches nothing.
-        const ssize_t length = ::recvfrom(socket_, buffer, sizeof buffer, MSG_TRUNC,
-                                          reinterpret_cast<sockaddr*>(&from), &size);
-        if (length < 0) break;  // nothing more for now
+        std::size_t length = 0;
+        sf::IpAddress from;
+        unsigned short fromPort = 0;
+        const sf::Socket::Status status =
+            socket_.receive(buffer, sizeof buffer, length, from, fromPort);
+        if (status == sf::Socket::NotReady) break;  // nothing more for now
         const bool isQuery =
-            static_cast<std::size_t>(length) == DiscoveryWords::Query.size() &&
+            status == sf::Socket::Done && length == DiscoveryWords::Query.size() &&
             std::string_view(buffer, DiscoveryWords::Query.size()) == DiscoveryWords::Query;
-        if (isQuery && Answerable(from)) Heard(from, now);
+        if (isQuery && Answerable(from, fromPort)) Heard(from, fromPort, now);
     }
     const std::string answer = DiscoveryWords::Answer(port_);
     while (Sender* sender = Next(now)) {
-        ::sendto(socket_, answer.data(), answer.size(), 0,
-                 reinterpret_cast<const sockaddr*>(&sender->replyTo), sizeof sender->replyTo);
+        socket_.send(answer.data(), answer.size(), sf::IpAddress(sender->address),
+                     sender->replyPort);
         sender->budget.tokens -= 1;
         total_.tokens -= 1;
         sender->since.reset();
     }
 }
 
-bool DiscoveryBeacon::Answerable(const sockaddr_in& from) const {
-    const std::uint32_t sender = ntohl(from.sin_addr.s_addr);
+bool DiscoveryBeacon::Answerable(const sf::IpAddress& from, unsigned short port) const {
+    const std::uint32_t sender = from.toInteger();
     const auto fromHere = [sender](const LocalNetwork& own) { return own.address == sender; };
     const auto onOurs = [sender](const LocalNetwork& own) { return own.Holds(sender); };
-    return from.sin_port != 0 && std::none_of(ownNetworks_.begin(), ownNetworks_.end(), fromHere) &&
+    return port != 0 && std::none_of(ownNetworks_.begin(), ownNetworks_.end(), fromHere) &&
            std::any_of(ownNetworks_.begin(), ownNetworks_.end(), onOurs);
 }
 
-void DiscoveryBeacon::Heard(const sockaddr_in& from, Clock::time_point now) {
-    const std::uint32_t address = ntohl(from.sin_addr.s_addr);
+void DiscoveryBeacon::Heard(const sf::IpAddress& from, unsigned short port, Clock::time_point now) {
+    const std::uint32_t address = from.toInteger();
     auto sender = std::find_if(senders_.begin(), senders_.end(),
                                [address](const Sender& known) { return known.address == address; });
     if (sender == senders_.end()) {
@@ -91,10 +78,10 @@ void DiscoveryBeacon::Heard(const sockaddr_in& from, Clock::time_point now) {
             senders_.erase(std::min_element(
                 senders_.begin(), senders_.end(),
                 [](const Sender& a, const Sender& b) { return a.heard < b.heard; }));
-        senders_.push_back({address, from, Budget{SenderBurst, now}, now, std::nullopt});
+        senders_.push_back({address, port, Budget{SenderBurst, now}, now, std::nullopt});
         sender = senders_.end() - 1;
     }
-    sender->replyTo = from;
+    sender->replyPort = port;
     sender->heard = now;
     // A sender that asks again keeps its place in the round.
     if (!sender->since) sender->since = now;

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <netinet/in.h>
-
+#include <SFML/Network/IpAddress.hpp>
+#include <SFML/Network/SocketHandle.hpp>
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "net/DatagramSocket.h"
 #include "net/LocalNetworks.h"
 
 namespace ostrelvale {
@@ -44,8 +45,8 @@ public:
     // The system's error number of the last open that failed.
     int Error() const { return error_; }
     void Close();
-    // The socket to wait on for queries; -1 while closed.
-    int Handle() const { return socket_; }
+    // The socket to wait on for queries; Sockets::NoHandle while closed.
+    sf::SocketHandle Handle() const { return socket_.Handle(); }
     // Reads the queries that have arrived and answers those whose turn has come; never waits.
     void Answer();
 
@@ -61,20 +62,20 @@ private:
     };
     struct Sender {
         std::uint32_t address = 0;
-        sockaddr_in replyTo{};  // where its latest query came from
+        unsigned short replyPort = 0;  // where its latest query came from
         Budget budget;
         Clock::time_point heard;                 // its latest query
         std::optional<Clock::time_point> since;  // its query waits for an answer since then
     };
 
     // Whether the datagram's sender may be answered at all.
-    bool Answerable(const sockaddr_in& from) const;
+    bool Answerable(const sf::IpAddress& from, unsigned short port) const;
     // Takes note of a query from the sender.
-    void Heard(const sockaddr_in& from, Clock::time_point now);
+    void Heard(const sf::IpAddress& from, unsigned short port, Clock::time_point now);
     // The waiting sender whose turn it is, if any may be answered now.
     Sender* Next(Clock::time_point now);
 
-    int socket_ = -1;
+    DatagramSocket socket_;
     int error_ = 0;
     unsigned short port_ = 0;
     std::vector<LocalNetwork> ownNetworks_;

@@ -1,16 +1,20 @@
 #include "net/DiscoverySearch.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <string_view>
 
 #include "net/DiscoveryWords.h"
+#include "net/Sockets.h"
 
 namespace ostrelvale {
+
+namespace {
+
+// Datagrams that fail to be read, in one look at most, before the look ends: on Windows an
+// answer too long for the buffer fails, and is dropped, instead of being cut short.
+constexpr int FailuresPerLook = 64;
+
+}  // namespace
 
 std::optional<FoundServer> DiscoverySearch::Look(unsigned short port) {
     const Clock::time_point now = Clock::now();
@@ -22,28 +26,19 @@ std::optional<FoundServer> DiscoverySearch::Look(unsigned short port) {
 }
 
 void DiscoverySearch::Stop() {
-    if (socket_ >= 0) ::close(socket_);
-    socket_ = -1;
+    socket_.unbind();
     asked_.clear();
     lastQuery_.reset();
 }
 
 void DiscoverySearch::Query(unsigned short port) {
-    if (socket_ < 0) {
-        socket_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        const int yes = 1;
-        if (socket_ >= 0) ::setsockopt(socket_, SOL_SOCKET, SO_BROADCAST, &yes, sizeof yes);
-    }
-    if (socket_ < 0) return;
+    // The library's datagram sockets may broadcast.
+    if (socket_.Handle() == Sockets::NoHandle && socket_.Open(0, sf::IpAddress::Any) != 0) return;
     // Answers are taken from the networks of this query and the ones before it, so that one
     // on its way while a network changes is not lost.
     for (const LocalNetwork& network : networks_()) {
-        sockaddr_in target{};
-        target.sin_family = AF_INET;
-        target.sin_port = htons(port);
-        target.sin_addr.s_addr = htonl(network.Broadcast());
-        ::sendto(socket_, DiscoveryWords::Query.data(), DiscoveryWords::Query.size(), 0,
-                 reinterpret_cast<const sockaddr*>(&target), sizeof target);
+        socket_.send(DiscoveryWords::Query.data(), DiscoveryWords::Query.size(),
+                     sf::IpAddress(network.Broadcast()), port);
         const auto same = [&network](const LocalNetwork& asked) {
             return asked.address == network.address && asked.mask == network.mask;
         };
@@ -52,24 +47,30 @@ void DiscoverySearch::Query(unsigned short port) {
 }
 
 std::optional<FoundServer> DiscoverySearch::ReadAnswers() {
-    if (socket_ < 0) return std::nullopt;
-    for (;;) {
+    if (socket_.Handle() == Sockets::NoHandle) return std::nullopt;
+    for (int failures = 0; failures < FailuresPerLook;) {
+        // A longer datagram fills the buffer past the longest answer, and is refused.
         char buffer[DiscoveryWords::Query.size() + 1];
-        sockaddr_in from{};
-        socklen_t size = sizeof from;
-        // MSG_TRUNC gives a longer datagram's whole length, which is then refused.
-        const ssize_t length = ::recvfrom(socket_, buffer, sizeof buffer, MSG_TRUNC,
-                                          reinterpret_cast<sockaddr*>(&from), &size);
-        if (length < 0) return std::nullopt;
-        if (static_cast<std::size_t>(length) > DiscoveryWords::LongestAnswer) continue;
-        const std::uint32_t sender = ntohl(from.sin_addr.s_addr);
+        std::size_t length = 0;
+        sf::IpAddress from;
+        unsigned short fromPort = 0;
+        const sf::Socket::Status status =
+            socket_.receive(buffer, sizeof buffer, length, from, fromPort);
+        if (status == sf::Socket::NotReady) return std::nullopt;
+        if (status != sf::Socket::Done) {
+            ++failures;
+            continue;
+        }
+        if (length > DiscoveryWords::LongestAnswer) continue;
+        const std::uint32_t sender = from.toInteger();
         const bool fromAsked =
             std::any_of(asked_.begin(), asked_.end(),
                         [sender](const LocalNetwork& network) { return network.Holds(sender); });
         const std::optional<unsigned short> port =
-            DiscoveryWords::PortOf(std::string_view(buffer, static_cast<std::size_t>(length)));
+            DiscoveryWords::PortOf(std::string_view(buffer, length));
         if (fromAsked && port) return FoundServer{sf::IpAddress(sender), *port};
     }
+    return std::nullopt;
 }
 
 }  // namespace ostrelvale

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "net/DatagramSocket.h"
 #include "net/LocalNetworks.h"
 
 namespace ostrelvale {
@@ -44,7 +45,7 @@ private:
     std::optional<FoundServer> ReadAnswers();
 
     Networks networks_;
-    int socket_ = -1;
+    DatagramSocket socket_;  // bound at the first query, to a free port
     std::vector<LocalNetwork> asked_;
     std::optional<Clock::time_point> lastQuery_;
 };

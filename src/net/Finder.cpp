@@ -1,20 +1,19 @@
 #include "net/Finder.h"
 
-#include <poll.h>
-
 #include <algorithm>
-#include <cerrno>
+
+#include "net/Sockets.h"
 
 namespace ostrelvale {
 
 namespace {
 
-// Whether the socket is ready for the poll events now. An error of the poll itself counts as
-// ready: the socket call that follows reports it.
-bool ReadyNow(int handle, short events) {
-    pollfd entry{handle, events, 0};
-    const int ready = ::poll(&entry, 1, 0);
-    return ready > 0 || (ready < 0 && errno != EINTR);
+// Whether the connecting socket is writable, or has failed, now. An error of the wait itself
+// counts as ready: the socket call that follows reports it.
+bool WritableNow(sf::SocketHandle handle) {
+    Sockets::Watch watch = Sockets::Watch::Writing(handle);
+    const Sockets::Waited waited = Sockets::Wait(watch, std::chrono::milliseconds(0));
+    return waited == Sockets::Waited::Ready || waited == Sockets::Waited::Failed;
 }
 
 }  // namespace
@@ -35,7 +34,7 @@ Finder::Step Finder::Connect(const Target& target) {
 }
 
 Finder::Step Finder::Poll() {
-    const bool ready = ReadyNow(socket_->Handle(), POLLOUT);
+    const bool ready = WritableNow(socket_->Handle());
     if (!ready && Clock::now() < deadline_) return Step::Waiting;
     return ready && socket_->Established() ? Step::Connected : Failed();
 }

@@ -9,6 +9,7 @@
 #include "net/Connection.h"
 #include "net/DiscoverySearch.h"
 #include "net/NetSettings.h"
+#include "net/Sockets.h"
 
 namespace ostrelvale {
 
@@ -57,7 +58,7 @@ public:
     void Abort();
     void StopSearch() { search_.Stop(); }
     // What the connect under way waits on, and until when.
-    int Handle() const { return socket_ ? socket_->Handle() : -1; }
+    sf::SocketHandle Handle() const { return socket_ ? socket_->Handle() : Sockets::NoHandle; }
     Clock::time_point Deadline() const { return deadline_; }
 
 private:

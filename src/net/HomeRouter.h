@@ -11,6 +11,7 @@
 #include "common/Notice.h"
 #include "net/NetStatus.h"
 #include "net/RouterPort.h"
+#include "net/Sockets.h"
 
 namespace ostrelvale {
 
@@ -46,8 +47,10 @@ public:
     void LetGo();
     // The news since the last call, if any; never waits.
     std::optional<News> Hear();
-    // Readable when the router's answer has come; -1 before the first question.
-    int WakeHandle() const { return router_ ? router_->WakeHandle() : -1; }
+    // Readable when the router's answer has come; Sockets::NoHandle before the first question.
+    sf::SocketHandle WakeHandle() const {
+        return router_ ? router_->WakeHandle() : Sockets::NoHandle;
+    }
     // When the router's silence becomes news, while the first answer is awaited.
     std::optional<Clock::time_point> SilenceNews() const;
 

@@ -74,7 +74,7 @@ public:
     // Closed without a wait in TIME_WAIT.
     void Abort() { socket_->Abort(); }
 
-    int Handle() const { return socket_->Handle(); }
+    sf::SocketHandle Handle() const { return socket_->Handle(); }
     Clock::time_point Deadline() const { return deadline_; }
     sf::IpAddress RemoteAddress() const { return socket_->getRemoteAddress(); }
 

@@ -1,11 +1,6 @@
 #include "net/Listener.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
-#include <cerrno>
+#include "net/Sockets.h"
 
 namespace ostrelvale {
 
@@ -16,17 +11,12 @@ sf::Socket::Status Listener::Listen(unsigned short port, const sf::IpAddress& lo
     create();
     const sf::SocketHandle handle = getHandle();
     // A program this one starts (the second copy of --pair) must not keep the port.
-    ::fcntl(handle, F_SETFD, FD_CLOEXEC);
-    const int yes = 1;
-    ::setsockopt(handle, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(local.toInteger());
-    if (::bind(handle, reinterpret_cast<const sockaddr*>(&address), sizeof address) == -1 ||
-        ::listen(handle, Backlog) == -1) {
-        error_ = errno;
+    Sockets::KeepFromChildren(handle);
+    Sockets::AllowAddressReuse(handle);
+    int error = Sockets::Bind(handle, local, port);
+    if (error == 0) error = Sockets::Listen(handle, Backlog);
+    if (error != 0) {
+        error_ = error;
         close();
         return sf::Socket::Error;
     }

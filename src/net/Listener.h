@@ -5,8 +5,8 @@
 namespace ostrelvale {
 
 // A TCP listener that allows local address reuse. The library's own listener recreates its
-// socket on every listen without SO_REUSEADDR, so a port whose last connection just closed
-// (TIME_WAIT) could not be listened on again for a minute.
+// socket on every listen without SO_REUSEADDR, so on Linux a port whose last connection just
+// closed (TIME_WAIT) could not be listened on again for a minute.
 class Listener : public sf::TcpListener {
 public:
     // How many connections may wait to be accepted. The listener only listens while a server

@@ -48,12 +48,13 @@ void Lobby::Close() {
     listener_->close();
 }
 
-void Lobby::AddHandles(std::vector<pollfd>& entries) const {
-    entries.push_back(pollfd{listener_->Handle(), POLLIN, 0});
+void Lobby::AddHandles(std::vector<Sockets::Watch>& watches) const {
+    watches.push_back(Sockets::Watch::Reading(listener_->Handle()));
     for (const std::vector<Candidate>* clients : {&candidates_, &hearing_})
         for (const Candidate& candidate : *clients)
-            entries.push_back(pollfd{candidate.socket->Handle(), POLLIN, 0});
-    if (beacon_.Handle() >= 0) entries.push_back(pollfd{beacon_.Handle(), POLLIN, 0});
+            watches.push_back(Sockets::Watch::Reading(candidate.socket->Handle()));
+    if (beacon_.Handle() != Sockets::NoHandle)
+        watches.push_back(Sockets::Watch::Reading(beacon_.Handle()));
 }
 
 std::optional<Lobby::Partner> Lobby::TakeArrivals() {

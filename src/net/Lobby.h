@@ -1,7 +1,5 @@
 #pragma once
 
-#include <poll.h>
-
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -13,6 +11,7 @@
 #include "net/DiscoveryBeacon.h"
 #include "net/Listener.h"
 #include "net/NetSettings.h"
+#include "net/Sockets.h"
 
 namespace ostrelvale {
 
@@ -66,7 +65,7 @@ public:
     // Stops listening and answering; every client still held is closed.
     void Close();
     // What a wait sleeps on: the listener, the clients held, the beacon.
-    void AddHandles(std::vector<pollfd>& entries) const;
+    void AddHandles(std::vector<Sockets::Watch>& watches) const;
 
 private:
     using Clock = std::chrono::steady_clock;

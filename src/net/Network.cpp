@@ -1,21 +1,18 @@
 #include "net/Network.h"
 
-#include <poll.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include "common/GameKeys.h"
 #include "common/PositionMessage.h"
+#include "net/Sockets.h"
 
 namespace ostrelvale {
 
 Facts Network::PortFailure(int error) const {
     Facts facts;
     facts.port = std::to_string(settings_.port);
-    facts.reason = std::strerror(error);
+    facts.reason = Sockets::ErrorText(error);
     return facts;
 }
 
@@ -100,33 +97,31 @@ void Network::GiveUp() {
 }
 
 void Network::Sleep(std::chrono::milliseconds most) const {
-    std::vector<pollfd> entries;
+    std::vector<Sockets::Watch> watches;
     Clock::duration limit = most;
     switch (wait_) {
         case Wait::None:
             return;
         case Wait::Accept:
-            lobby_.AddHandles(entries);
-            if (router_ && router_->WakeHandle() >= 0)
-                entries.push_back(pollfd{router_->WakeHandle(), POLLIN, 0});
+            lobby_.AddHandles(watches);
+            if (router_ && router_->WakeHandle() != Sockets::NoHandle)
+                watches.push_back(Sockets::Watch::Reading(router_->WakeHandle()));
             if (const auto silence = router_ ? router_->SilenceNews() : std::nullopt)
                 limit = std::min(limit, *silence - std::min(Clock::now(), *silence));
             break;
         case Wait::Connect:
-            entries.push_back(pollfd{finder_.Handle(), POLLOUT, 0});
+            watches.push_back(Sockets::Watch::Writing(finder_.Handle()));
             limit =
                 std::min(limit, finder_.Deadline() - std::min(Clock::now(), finder_.Deadline()));
             break;
         case Wait::Reply:
             // Woken too when the socket can take what the last record left unsent.
-            entries.push_back(pollfd{
-                link_.Handle(), static_cast<short>(POLLIN | (link_.Unsent() ? POLLOUT : 0)), 0});
+            watches.push_back(Sockets::Watch{link_.Handle(), true, link_.Unsent()});
             limit = std::min(limit, link_.Deadline() - std::min(Clock::now(), link_.Deadline()));
             break;
     }
     // Rounded up, so that a wait never wakes just short of its deadline and spins to it.
-    ::poll(entries.data(), entries.size(),
-           static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(limit).count()));
+    Sockets::Wait(watches, std::chrono::ceil<std::chrono::milliseconds>(limit));
 }
 
 void Network::Join() {

@@ -1,14 +1,10 @@
 #include "net/RouterHttp.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
+
+#include "net/Connection.h"
+#include "net/Sockets.h"
 
 namespace ostrelvale {
 
@@ -70,32 +66,17 @@ std::optional<std::string> Unchunked(std::string_view chunks) {
     }
 }
 
-// Waits for the socket to be ready for events until the deadline; false when it is past.
-bool WaitFor(int socket, short events, Clock::time_point deadline) {
+// Waits for the socket to be ready as watched until the deadline; false when it is past.
+bool WaitFor(Sockets::Watch watch, Clock::time_point deadline) {
     for (;;) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) return false;
-        pollfd entry{socket, events, 0};
-        const int ready = ::poll(&entry, 1, static_cast<int>(left.count()) + 1);
-        if (ready > 0) return true;
-        if (ready < 0 && errno != EINTR) return false;
+        const Sockets::Waited waited = Sockets::Wait(watch, left + std::chrono::milliseconds(1));
+        if (waited == Sockets::Waited::Ready) return true;
+        if (waited == Sockets::Waited::Failed) return false;
     }
 }
-
-class Socket {
-public:
-    Socket() : handle_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {}
-    ~Socket() {
-        if (handle_ >= 0) ::close(handle_);
-    }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    int Handle() const { return handle_; }
-
-private:
-    int handle_;
-};
 
 }  // namespace
 
@@ -107,8 +88,7 @@ std::optional<RouterHttp::Address> RouterHttp::Address::Parse(std::string_view u
     const std::string_view authority = url.substr(0, pathAt);
     Address address;
     address.host = std::string(authority.substr(0, authority.find(':')));
-    in_addr numeric{};
-    if (::inet_pton(AF_INET, address.host.c_str(), &numeric) != 1) return std::nullopt;
+    if (!Sockets::Dotted(address.host.c_str())) return std::nullopt;
     if (authority.size() > address.host.size()) {
         const std::string_view portText = authority.substr(address.host.size() + 1);
         const std::optional<std::size_t> port =
@@ -172,45 +152,44 @@ std::optional<RouterHttp::Reply> RouterHttp::Post(std::string_view url, std::str
 std::optional<RouterHttp::Reply> RouterHttp::Exchange(const Address& address,
                                                       const std::string& request) {
     const Clock::time_point deadline = Clock::now() + MostTime;
-    const Socket socket;
-    if (socket.Handle() < 0) return std::nullopt;
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(address.port);
-    ::inet_pton(AF_INET, address.host.c_str(), &to.sin_addr);
-    if (::connect(socket.Handle(), reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0 &&
-        errno != EINPROGRESS)
-        return std::nullopt;
-    int error = 0;
-    socklen_t size = sizeof error;
-    if (!WaitFor(socket.Handle(), POLLOUT, deadline) ||
-        ::getsockopt(socket.Handle(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
+    const std::optional<sf::IpAddress> host = Sockets::Dotted(address.host.c_str());
+    if (!host) return std::nullopt;
+    // Nothing on it blocks: every wait is the deadline's.
+    Connection socket;
+    socket.setBlocking(false);
+    const sf::Socket::Status connecting = socket.connect(*host, address.port);
+    if (socket.Handle() == Sockets::NoHandle) return std::nullopt;
+    // A program this one starts must not keep the router's connection.
+    Sockets::KeepFromChildren(socket.Handle());
+    if (connecting != sf::Socket::Done && connecting != sf::Socket::NotReady) return std::nullopt;
+    if (!WaitFor(Sockets::Watch::Writing(socket.Handle()), deadline) || socket.Error() != 0)
         return std::nullopt;
     for (std::size_t sent = 0; sent < request.size();) {
-        if (!WaitFor(socket.Handle(), POLLOUT, deadline)) return std::nullopt;
-        const ssize_t took =
-            ::send(socket.Handle(), request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
-        if (took < 0 && errno != EAGAIN && errno != EINTR) return std::nullopt;
-        if (took > 0) sent += static_cast<std::size_t>(took);
+        if (!WaitFor(Sockets::Watch::Writing(socket.Handle()), deadline)) return std::nullopt;
+        std::size_t took = 0;
+        const sf::Socket::Status status =
+            socket.send(request.data() + sent, request.size() - sent, took);
+        if (status != sf::Socket::Done && status != sf::Socket::Partial &&
+            status != sf::Socket::NotReady)
+            return std::nullopt;
+        sent += took;
     }
-    sockaddr_in own{};
-    socklen_t ownSize = sizeof own;
-    char ownText[INET_ADDRSTRLEN] = {};
-    if (::getsockname(socket.Handle(), reinterpret_cast<sockaddr*>(&own), &ownSize) != 0 ||
-        !::inet_ntop(AF_INET, &own.sin_addr, ownText, sizeof ownText))
-        return std::nullopt;
+    const std::optional<sf::IpAddress> own = Sockets::LocalAddress(socket.Handle());
+    if (!own) return std::nullopt;
     std::string received;
     for (;;) {
-        if (!WaitFor(socket.Handle(), POLLIN, deadline)) return std::nullopt;
+        if (!WaitFor(Sockets::Watch::Reading(socket.Handle()), deadline)) return std::nullopt;
+        // Read raw: the library's receive takes a reset for a close, and an answer cut short
+        // by one would then pass for whole.
         char buffer[4096];
         const std::size_t room = std::min(sizeof buffer, MostBytes - received.size() + 1);
-        const ssize_t got = ::recv(socket.Handle(), buffer, room, 0);
-        if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        const std::ptrdiff_t got = Sockets::Receive(socket.Handle(), buffer, room);
+        if (got < 0 && Sockets::WouldWait(Sockets::LastError())) continue;
         if (got < 0) return std::nullopt;
         received.append(buffer, static_cast<std::size_t>(got));
         if (received.size() > MostBytes) return std::nullopt;
         if (std::optional<Reply> reply = Whole(received, got == 0)) {
-            reply->ownHost = ownText;
+            reply->ownHost = own->toString();
             return reply;
         }
         if (got == 0) return std::nullopt;  // closed before it was whole

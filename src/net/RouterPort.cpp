@@ -1,25 +1,18 @@
 #include "net/RouterPort.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <condition_variable>
 #include <mutex>
 
 #include "net/NatPmpRouter.h"
+#include "net/NetBuildSettings.h"
 #include "net/UpnpRouter.h"
+#include "net/Waker.h"
 
 namespace ostrelvale {
 
 struct RouterPort::Shared {
     Shared(unsigned short gamePort, Protocols ways, std::chrono::seconds asked)
-        : port(gamePort), protocols(std::move(ways)), lease(asked) {
-        if (::pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) wake[0] = wake[1] = -1;
-    }
-    ~Shared() {
-        for (int end : wake)
-            if (end >= 0) ::close(end);
-    }
+        : port(gamePort), protocols(std::move(ways)), lease(asked) {}
     Shared(const Shared&) = delete;
     Shared& operator=(const Shared&) = delete;
 
@@ -34,13 +27,13 @@ struct RouterPort::Shared {
     bool ending = false;                 // the game ends: the worker removes what is open and stops
     bool finished = false;               // the worker has stopped
     std::optional<RouterAnswer> answer;  // not yet polled
-    int wake[2] = {-1, -1};
+    Waker wake;                          // wakes the frame loop's sleep when an answer has come
 };
 
 RouterPort::Protocols RouterPort::Standard() {
     Protocols protocols;
     protocols.push_back(std::make_unique<UpnpRouter>());
-    protocols.push_back(std::make_unique<NatPmpRouter>());
+    if constexpr (NetBuildSettings::NatPmp) protocols.push_back(std::make_unique<NatPmpRouter>());
     return protocols;
 }
 
@@ -79,17 +72,15 @@ void RouterPort::Close() {
 }
 
 std::optional<RouterAnswer> RouterPort::Poll() {
-    char drained[16];
-    while (::read(shared_->wake[0], drained, sizeof drained) > 0) {
-    }
+    shared_->wake.Drain();
     const std::lock_guard lock(shared_->mutex);
     std::optional<RouterAnswer> answer = std::move(shared_->answer);
     shared_->answer.reset();
     return answer;
 }
 
-int RouterPort::WakeHandle() const {
-    return shared_->wake[0];
+sf::SocketHandle RouterPort::WakeHandle() const {
+    return shared_->wake.Handle();
 }
 
 RouterAnswer RouterPort::Ask(Shared& shared, RouterProtocol*& open) {
@@ -130,10 +121,7 @@ void RouterPort::Work(std::shared_ptr<Shared> shared) {
             // Said only when still wanted: a later Open asks anew.
             if (shared->wanted && !shared->asking) {
                 shared->answer = said;
-                const char news = 1;
-                if (::write(shared->wake[1], &news, 1) < 0) {
-                    // a full pipe already wakes the poll
-                }
+                shared->wake.Wake();
             }
         } else if (open && !shared->wanted) {
             lock.unlock();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Network/SocketHandle.hpp>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -27,7 +28,7 @@ public:
     // How long the end of the game waits for the router to remove the forwarding.
     static constexpr std::chrono::seconds CloseLimit{3};
 
-    // UPnP IGD first, then NAT-PMP.
+    // UPnP IGD first, then NAT-PMP where the build has it (NetBuildSettings::NatPmp).
     static Protocols Standard();
 
     // Nothing is asked until Open.
@@ -45,7 +46,7 @@ public:
     // The router's answer to the last Open, once, when it has come since the last poll.
     std::optional<RouterAnswer> Poll();
     // Readable when an answer waits for the poll: for the frame loop's sleep.
-    int WakeHandle() const;
+    sf::SocketHandle WakeHandle() const;
 
 private:
     struct Shared;

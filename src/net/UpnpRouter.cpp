@@ -1,6 +1,5 @@
 #include "net/UpnpRouter.h"
 
-#include <arpa/inet.h>
 #include <miniupnpc/miniupnpc.h>
 #include <miniupnpc/upnpcommands.h>
 #include <miniupnpc/upnperrors.h>
@@ -14,6 +13,7 @@
 #include "net/LocalNetworks.h"
 #include "net/RouterHttp.h"
 #include "net/SoapWords.h"
+#include "net/Sockets.h"
 
 namespace ostrelvale {
 
@@ -46,13 +46,6 @@ UPNPDev* OnlyAt(UPNPDev* devices, const sf::IpAddress& host) {
     }
     *last = nullptr;
     return kept;
-}
-
-// The router's words for an address: four dotted numbers, else none.
-std::optional<sf::IpAddress> DottedAddress(const char* text) {
-    in_addr address{};
-    if (!text || ::inet_pton(AF_INET, text, &address) != 1) return std::nullopt;
-    return sf::IpAddress(ntohl(address.s_addr));
 }
 
 // A service type fit to name the calls in a header and in XML: "urn:...:WANIPConnection:1".
@@ -170,7 +163,7 @@ RouterAnswer UpnpRouter::Open(unsigned short port, std::chrono::seconds lease) {
     if (!asked) return NoRouter();
     const std::optional<std::string> outerText = Value(*asked, "NewExternalIPAddress");
     const std::optional<sf::IpAddress> outer =
-        asked->status == 200 && outerText ? DottedAddress(outerText->c_str()) : std::nullopt;
+        asked->status == 200 && outerText ? Sockets::Dotted(outerText->c_str()) : std::nullopt;
     if (!outer || *outer == sf::IpAddress::Any)
         return RouterAnswer::Refused(RouterRefusal::NoOuterAddress);
     if (!IsPublicAddress(*outer)) return RouterAnswer{Outcome::PrivateOuter, *outer, 0, {}, {}};
