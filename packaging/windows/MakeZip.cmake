@@ -30,8 +30,12 @@ file(GLOB_RECURSE files RELATIVE "${STAGE}" "${STAGE}/*")
 list(SORT files)
 list(JOIN files "\n" listing)
 file(WRITE "${STAGE}.files" "${listing}\n")
+# A zip holds local times: the times are written in UTC, whatever zone the build runs in.
+set(ENV{SOURCE_DATE_EPOCH} ${EPOCH})
+string(TIMESTAMP time "%Y-%m-%d %H:%M:%S UTC" UTC)
 execute_process(
-    COMMAND ${CMAKE_COMMAND} -E tar cf "${ZIP}" --format=zip "--mtime=@${EPOCH}"
+    COMMAND ${CMAKE_COMMAND} -E env TZ=UTC
+            ${CMAKE_COMMAND} -E tar cf "${ZIP}" --format=zip "--mtime=${time}"
             "--files-from=${STAGE}.files"
     WORKING_DIRECTORY "${STAGE}"
     COMMAND_ERROR_IS_FATAL ANY)
