@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and runs the whole test suite under a virtual X
 # display: once in the normal build, once built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the fuzzers of the position record and of the resource guard
-# for a bounded run each.
+# UndefinedBehaviorSanitizer, once in the Windows build under Wine, then the fuzzers of the
+# position record and of the resource guard for a bounded run each.
 . "$(dirname "$0")/scripts/setup.sh"
 
 # GoogleTest for the tests; a virtual display and the tools that drive and watch the real game;
@@ -24,10 +24,19 @@ for preset in normal asan fuzz; do
 done
 cd "$ROOT"
 
+# The Windows game: its libraries cross-built once into a cache outside the tree, then the game,
+# its tests and its zip (scripts/windows.sh), and Wine's Windows folder. Its end-to-end tests run
+# with the normal build's, which these name; its unit tests run under Wine below.
+. "$ROOT/scripts/windows.sh"
+WINDOWS_ZIP=$(windows_game)
+windows_wine
+export WINDOWS_ZIP WINE=$WINDOWS_WINE WINE_TEMPLATE=$WINEPREFIX
+
 # One display for the unit tests; the end-to-end tests start their own.
 . "$ROOT/scripts/headless.sh"
 scratch=$(mktemp -d)
-trap 'stop_xvfb; rm -rf "$scratch"' EXIT
+# Wine's server outlives the last Windows program by a little: it goes before the display.
+trap 'windows_stop_wine; stop_xvfb; rm -rf "$scratch"' EXIT
 headless_session "$scratch"
 
 status=0
@@ -36,6 +45,7 @@ ctest --preset normal || status=1
 # of its own still live, which LeakSanitizer cannot name to suppress, so the leak check is left
 # to the fuzzer, which draws nothing.
 ctest --preset asan || status=1
+ctest --preset windows || status=1
 # fuzz TARGET CORPUS MAX_LEN: a bounded run of a fuzz target from a copy of its seed corpus
 # (a folder under tests/).
 fuzz() {

@@ -268,6 +268,11 @@ windows_wine() {
     echo "   made in $((SECONDS - start)) s" >&2
 }
 
+# windows_stop_wine: ends Wine's server of the Windows folder, and every program of it.
+windows_stop_wine() {
+    timeout 30 "${WINDOWS_WINE%/*}/wineserver64" -k 2>/dev/null || true
+}
+
 # windows_smoke: builds the smoke check of tests/windows/smoke with the toolchain file and runs
 # it under Wine on a virtual display: SFML draws text in a window and listens on a TCP port,
 # libpng and libvorbis decode, miniupnpc parses, and a GoogleTest program's exit status comes

@@ -8,6 +8,7 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 
 #include <filesystem>
 #else
@@ -20,16 +21,26 @@ namespace ostrelvale {
 
 // Windows has no FIFO to wait on; the file is opened in binary, so no byte is taken for a line
 // end, and by its wide name, which any folder of the player's has.
-ReadOnlyFile::ReadOnlyFile(const std::string& path)
-    : handle_(
-          ::_wopen(std::filesystem::u8path(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT)),
-      error_(handle_ < 0 ? errno : 0) {}
+ReadOnlyFile::ReadOnlyFile(const std::string& path) {
+    const std::filesystem::path name = std::filesystem::u8path(path);
+    handle_ = ::_wopen(name.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    if (handle_ >= 0) return;
+    error_ = errno;
+    // Windows refuses to open a folder as it refuses a file it may not read: its attributes
+    // tell the two apart.
+    const DWORD attributes = ::GetFileAttributesW(name.c_str());
+    folder_ = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
 
 ReadOnlyFile::~ReadOnlyFile() {
     if (handle_ >= 0) ::_close(handle_);
 }
 
 bool ReadOnlyFile::Examine() {
+    if (folder_) {
+        kind_ = Kind::Folder;
+        return true;
+    }
     struct _stat64 status {};
     if (::_fstat64(handle_, &status) != 0) {
         error_ = errno;

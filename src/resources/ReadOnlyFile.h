@@ -19,7 +19,7 @@ public:
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
-    bool Opened() const { return handle_ >= 0; }
+    bool Opened() const { return handle_ >= 0 || folder_; }
     // Learns the file's kind and size; false when the system cannot tell.
     bool Examine();
     Kind What() const { return kind_; }
@@ -31,6 +31,8 @@ public:
 
 private:
     int handle_ = -1;
+    // A folder under the path, which Windows does not open at all.
+    bool folder_ = false;
     int error_ = 0;
     Kind kind_ = Kind::Other;
     std::uintmax_t size_ = 0;

@@ -2,9 +2,11 @@
 # folder and run under Wine by the steps of tests/e2e/lib.sh, as a player who was sent the zip
 # runs it. Expects WINDOWS_ZIP (the zip), WINE (Wine's loader), WINE_TEMPLATE (a Windows folder
 # of Wine's, made once) and what tests/e2e/lib.sh expects of the Linux build.
-: "${WINDOWS_ZIP:?}" "${WINE:?}" "${WINE_TEMPLATE:?}"
 # Where the Windows build was not made (./test.sh makes it), the tests are skipped.
-[ -f "$WINDOWS_ZIP" ] || { echo "SKIP: no Windows zip at $WINDOWS_ZIP"; exit 77; }
+if [ ! -f "${WINDOWS_ZIP:-}" ] || [ ! -x "${WINE:-}" ] || [ ! -d "${WINE_TEMPLATE:-}" ]; then
+    echo "SKIP: no Windows zip, Wine or Wine's folder (WINDOWS_ZIP, WINE, WINE_TEMPLATE)"
+    exit 77
+fi
 # Kept as they came: the script runs again from its start in a network of its own.
 export LINUX_GAME=${LINUX_GAME:-$GAME} LINUX_RESOURCES=${LINUX_RESOURCES:-$RESOURCES}
 # start_game and the other steps start the Windows game through Wine.
@@ -14,8 +16,15 @@ GAME=$(dirname "${BASH_SOURCE[0]}")/wine_game.sh
 # Each test has a Windows folder of its own, copied from the template: Wine's server, which
 # makes the sockets of its programs, then runs in the test's own network, and no two tests
 # share one. It ends with the test, before the displays.
+# Its hundreds of megabytes are linked, not copied: Wine only reads them, but for the registry,
+# which it writes anew and which is copied.
 export WINEPREFIX=$WORK/wine WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' WINE
-cp -a "$WINE_TEMPLATE" "$WINEPREFIX" || fail "cannot copy Wine's folder $WINE_TEMPLATE"
+cp -al "$WINE_TEMPLATE" "$WINEPREFIX" 2>/dev/null || cp -a "$WINE_TEMPLATE" "$WINEPREFIX" ||
+    fail "cannot copy Wine's folder $WINE_TEMPLATE"
+for registry in "$WINEPREFIX"/*.reg; do
+    cp --remove-destination "$WINE_TEMPLATE/${registry##*/}" "$registry" ||
+        fail "cannot copy Wine's registry $registry"
+done
 windows_cleanup() {
     timeout 20 "${WINE%/*}/wineserver64" -k 2>/dev/null || true
     cleanup
