@@ -9,6 +9,7 @@
 #include "common/GameKeys.h"
 #include "common/InviteLink.h"
 #include "common/ViewSize.h"
+#include "net/NetBuildSettings.h"
 #include "net/NetSettings.h"
 
 namespace ostrelvale {
@@ -85,9 +86,11 @@ constexpr std::array<OptionTable::Option, OptionTable::Count> Table = {{
      }},
     {Id::Internet, "--internet", "", Value::None, "",
      [] {
-         return "play over the internet: " + Key(GameKeys::Serve) +
-                " asks the home router (by UPnP or\nNAT-PMP) to forward the port to this "
-                "computer while it waits\nand plays, so that a player elsewhere can join at the\n"
+         // A build without NAT-PMP (the Windows one) asks by UPnP alone, and says so.
+         return "play over the internet: " + Key(GameKeys::Serve) + " asks the home router" +
+                (NetBuildSettings::NatPmp ? " (by UPnP or\nNAT-PMP) to" : " (by UPnP)\nto") +
+                " forward the port to this computer while it waits\nand plays, so that a player "
+                "elsewhere can join at the\n"
                 "address the window shows; and with a partner started so\ntoo, each copy plays "
                 "at its own pace, however far apart";
      }},
