@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -125,6 +126,37 @@ TEST(Rooms, TheNetworkRoomWritesNoWordsForThePlayer) {
         }
     }
     EXPECT_GT(checked, 500) << "found too few lines: is SOURCE_ROOT right?";
+}
+
+// What differs between Linux and Windows lives in one place per concern, behind the interface
+// the rest of the game uses: only these sources ask which system they are built for.
+TEST(Rooms, OnlyTheSystemsPlacesAskWhichSystemItIs) {
+    const std::set<std::string> places = {
+        "common/ThisProgram.cpp",      // the program's own file
+        "resources/ReadOnlyFile.cpp",  // opening a file to read it
+        "net/Sockets.cpp",             // what the library's sockets do not reach
+        "net/LocalNetworks.cpp",       // the local addresses
+        "app/ChildProcess.cpp",        // starting a program
+        "app/DisplayProbe.cpp",        // the display and the screen's size
+        "app/EndSignals.cpp",          // signals and console events
+        "app/ErrorOutput.cpp",         // the reader of standard error's descriptor
+        "app/SongPlayer.cpp",          // playing the song
+        "app/SoundOutput.cpp",         // whether there is a sound output
+        "app/StandardStreams.cpp",     // the standard streams
+    };
+    std::set<std::string> asking;
+    for (const fs::directory_entry& file : fs::recursive_directory_iterator(SOURCE_ROOT)) {
+        if (!file.is_regular_file()) continue;
+        std::ifstream in(file.path());
+        const std::string text{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        if (text.find("_WIN32") != std::string::npos)
+            asking.insert(fs::relative(file.path(), SOURCE_ROOT).generic_string());
+    }
+    for (const std::string& path : asking)
+        EXPECT_TRUE(places.count(path)) << path << " asks which system it is built for";
+    for (const std::string& place : places)
+        EXPECT_TRUE(asking.count(place)) << place << " no longer holds a system's half";
 }
 
 // A file that outgrows this holds more than one job: it is split into parts with one job each.
