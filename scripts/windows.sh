@@ -303,9 +303,9 @@ windows_smoke() {
     return $status
 }
 
-# windows_game: builds the game for Windows, its tests and its zip (the presets windows), with
-# the resource folder that the generator of this machine's play build paints; prints the zip's
-# path.
+# windows_game [BUILD_PRESET]: builds the game for Windows, its tests and its zip (the presets
+# windows, or the zip alone with windows-zip), with the resource folder that the generator of
+# this machine's play build paints; prints the zip's path.
 windows_game() {
     windows_dependencies >/dev/null
     install_missing "${BUILD_PACKAGES[@]}"
@@ -317,7 +317,7 @@ windows_game() {
     windows_step "Building the game for Windows"
     # Configured anew each time: a prefix of an earlier key must not stay in the cache.
     rm -f "$ROOT/build-windows/CMakeCache.txt"
-    build windows >"$ROOT/build-windows.log" 2>&1 || {
+    build windows "${1:-windows}" >"$ROOT/build-windows.log" 2>&1 || {
         tail -n 40 "$ROOT/build-windows.log" >&2
         windows_fail "the Windows game did not build (see $ROOT/build-windows.log)"
     }
@@ -332,6 +332,7 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     dependencies) windows_dependencies >/dev/null ;;
     smoke) windows_dependencies >/dev/null && windows_smoke ;;
     game) windows_game >/dev/null ;;
-    *) echo "usage: $0 [game|dependencies|smoke]" >&2; exit 2 ;;
+    zip) windows_game windows-zip >/dev/null ;;
+    *) echo "usage: $0 [game|zip|dependencies|smoke]" >&2; exit 2 ;;
     esac
 fi
