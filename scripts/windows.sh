@@ -331,8 +331,8 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     case ${1:-game} in
     dependencies) windows_dependencies >/dev/null ;;
     smoke) windows_dependencies >/dev/null && windows_smoke ;;
-    game) windows_game >/dev/null ;;
-    zip) windows_game windows-zip >/dev/null ;;
+    game) windows_game ;;
+    zip) windows_game windows-zip ;;
     *) echo "usage: $0 [game|zip|dependencies|smoke]" >&2; exit 2 ;;
     esac
 fi
