@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
-# Cross-builds for 64-bit Windows with Debian's mingw-w64. First the libraries the game links:
-# built from Debian's own source packages (with Debian's patches) as static archives, into one
-# prefix kept in a cache outside the tree, keyed by the sources' versions, the compilers' and
-# the recipes below, so a second run finds it and builds nothing. Then a smoke check of that
-# prefix, run under Wine on a virtual display.
-# Sourced for its functions; run, it makes the game's zip: scripts/windows.sh [game|dependencies|smoke].
+# Cross-builds the game for 64-bit Windows with Debian's mingw-w64. First the libraries the game
+# links: built from Debian's own source packages (with Debian's patches) as static archives,
+# into one prefix kept in a cache outside the tree, keyed by the sources' versions, the
+# compilers' and the recipes below, so a second run finds it and builds nothing. Then the game
+# with the resources of this machine's play build, and its zip.
+# Sourced for its functions; run, it makes the zip and prints its path:
+#   scripts/windows.sh [game|zip|dependencies]   (game: with the tests; zip: the zip alone)
 . "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 # The cross compilers of the posix thread model (the game uses std::thread), zlib already built
 # for mingw, Wine to run what is built (its 64-bit loader alone: nothing here is 32-bit),
 # dpkg-dev for dpkg-source and dpkg-parsechangelog, the keyring apt checks the sources with,
-# and CMake with Ninja to build.
+# CMake with Ninja to build, and Info-ZIP's zip for the zip.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
-                  wine64 dpkg-dev debian-archive-keyring cmake ninja-build xz-utils
+                  wine64 dpkg-dev debian-archive-keyring cmake ninja-build xz-utils zip
                   "${HEADLESS_PACKAGES[@]}" fonts-dejavu-core libgl1-mesa-dri libglx-mesa0)
 WINDOWS_CACHE=${OSTRELVALE_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ostrelvale/windows}
 WINDOWS_TOOLCHAIN=$ROOT/cmake/mingw-w64-x86_64.cmake
@@ -273,36 +274,6 @@ windows_stop_wine() {
     timeout 30 "${WINDOWS_WINE%/*}/wineserver64" -k 2>/dev/null || true
 }
 
-# windows_smoke: builds the smoke check of tests/windows/smoke with the toolchain file and runs
-# it under Wine on a virtual display: SFML draws text in a window and listens on a TCP port,
-# libpng and libvorbis decode, miniupnpc parses, and a GoogleTest program's exit status comes
-# through Wine.
-windows_smoke() {
-    local build="$ROOT/build-windows-smoke" status=0
-    windows_step "Building the Windows smoke check"
-    # Configured anew each time: a cached earlier prefix must not be linked.
-    rm -rf "$build"
-    mkdir -p "$build"
-    cmake -S "$ROOT/tests/windows/smoke" -B "$build" -G Ninja --toolchain "$WINDOWS_TOOLCHAIN" \
-        -DOSTRELVALE_WINDOWS_PREFIX="$WINDOWS_PREFIX" >"$build/build.log" 2>&1 &&
-        cmake --build "$build" -j "$(nproc)" >>"$build/build.log" 2>&1 || {
-        tail -n 40 "$build/build.log" >&2
-        windows_fail "the smoke check did not build (see $build/build.log)"
-    }
-    windows_wine
-    windows_step "Running the Windows smoke check under Wine"
-    . "$ROOT/scripts/headless.sh"
-    local scratch
-    scratch=$(mktemp -d)
-    headless_session "$scratch"
-    (cd "$build" && ctest --output-on-failure --timeout 120) || status=1
-    # Wine's server outlives the last program by a few seconds: it must not outlive the display.
-    timeout 30 "${WINDOWS_WINE%/*}/wineserver64" -k 2>/dev/null || true
-    stop_xvfb
-    rm -rf "$scratch"
-    return $status
-}
-
 # windows_game [BUILD_PRESET]: builds the game for Windows, its tests and its zip (the presets
 # windows, or the zip alone with windows-zip), with the resource folder that the generator of
 # this machine's play build paints; prints the zip's path.
@@ -330,9 +301,8 @@ windows_game() {
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     case ${1:-game} in
     dependencies) windows_dependencies >/dev/null ;;
-    smoke) windows_dependencies >/dev/null && windows_smoke ;;
     game) windows_game ;;
     zip) windows_game windows-zip ;;
-    *) echo "usage: $0 [game|zip|dependencies|smoke]" >&2; exit 2 ;;
+    *) echo "usage: $0 [game|zip|dependencies]" >&2; exit 2 ;;
     esac
 fi

@@ -1,9 +1,9 @@
 # cmake -DSTAGE=... -DZIP=... -DEPOCH=... -DPROGRAM=... -DRESOURCES=... -DWAYS=... -DREAD_ME=...
-#       -DGAME_LICENCE=... -DLICENCES=... -P MakeZip.cmake
+#       -DGAME_LICENCE=... -DLICENCES=... -DZIP_PROGRAM=... -P MakeZip.cmake
 # Lays the Windows game's files out in STAGE and zips them into ZIP, every file with the time
 # EPOCH and the same permissions, in the order of their names, so the same files make the same
 # bytes.
-foreach(variable STAGE ZIP EPOCH PROGRAM RESOURCES WAYS READ_ME GAME_LICENCE LICENCES)
+foreach(variable STAGE ZIP EPOCH PROGRAM RESOURCES WAYS READ_ME GAME_LICENCE LICENCES ZIP_PROGRAM)
     if(NOT DEFINED ${variable} OR "${${variable}}" STREQUAL "")
         message(FATAL_ERROR "MakeZip.cmake needs -D${variable}=...")
     endif()
@@ -30,13 +30,14 @@ file(GLOB_RECURSE files RELATIVE "${STAGE}" "${STAGE}/*")
 list(SORT files)
 list(JOIN files "\n" listing)
 file(WRITE "${STAGE}.files" "${listing}\n")
-# A zip holds local times: the times are written in UTC, whatever zone the build runs in.
-set(ENV{SOURCE_DATE_EPOCH} ${EPOCH})
-string(TIMESTAMP time "%Y-%m-%d %H:%M:%S UTC" UTC)
+# Info-ZIP's zip, without the extra fields of owners and of access and change times, which
+# differ from build to build; every file with the time EPOCH, in UTC, as a zip holds local
+# times.
+execute_process(COMMAND touch -h -d @${EPOCH} ${files} WORKING_DIRECTORY "${STAGE}"
+                COMMAND_ERROR_IS_FATAL ANY)
 execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env TZ=UTC
-            ${CMAKE_COMMAND} -E tar cf "${ZIP}" --format=zip "--mtime=${time}"
-            "--files-from=${STAGE}.files"
+    COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${ZIP_PROGRAM} -X -D -q "${ZIP}" -@
+    INPUT_FILE "${STAGE}.files"
     WORKING_DIRECTORY "${STAGE}"
     COMMAND_ERROR_IS_FATAL ANY)
 file(REMOVE "${STAGE}.files")

@@ -3,11 +3,11 @@
 #include <SFML/Graphics/View.hpp>
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <string_view>
 #include <utility>
 
 #include "common/ViewSize.h"
+#include "net/Sockets.h"
 
 namespace ostrelvale {
 
@@ -66,7 +66,7 @@ Facts StatusLine::FactsOf(const NetStatus& status, Clock::time_point now) {
     facts.address = status.host.empty() ? status.address.toString() : status.host;
     if (status.what == What::Serving) facts.where = WhereToConnect(status.addresses);
     if (status.what == What::PeerSilent) facts.silence = Seconds(now - status.since);
-    if (status.error != 0) facts.reason = std::strerror(status.error);
+    if (status.error != 0) facts.reason = Sockets::ErrorText(status.error);
     facts.link = status.Invite().value_or("");
     return facts;
 }

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "net/Listener.h"
 #include "net/LocalNetworks.h"
+#include "net/Sockets.h"
 #include "scene/StatusLine.h"
 #include "support/GameImages.h"
 #include "support/TestWindow.h"
@@ -17,6 +19,31 @@ namespace {
 using namespace ostrelvale;
 using std::chrono::milliseconds;
 using What = NetStatus::What;
+
+// What a listener on a port that another holds is told, as the system numbers it.
+int BusyPortError() {
+    static const int error = [] {
+        Listener holder, second;
+        if (holder.Listen(0, sf::IpAddress::LocalHost) != sf::Socket::Done) return -1;
+        second.Listen(holder.getLocalPort(), sf::IpAddress::LocalHost);
+        return second.Error();
+    }();
+    return error;
+}
+// And how the system words it, which the status line shows.
+std::string BusyPortWords() {
+    return Sockets::ErrorText(BusyPortError());
+}
+
+// Each system has words of its own for a busy port: the line shows them, never a number or
+// "Unknown error" (as the C library's words for a Windows socket's error would be).
+TEST(StatusLine, TheSystemsWordsForABusyPortAreWords) {
+    const std::string words = BusyPortWords();
+    ASSERT_GT(BusyPortError(), 0);
+    EXPECT_GT(words.size(), 10u) << words;
+    EXPECT_EQ(words.find("Unknown"), std::string::npos) << words;
+    EXPECT_NE(words.rfind("error ", 0), 0u) << words;
+}
 
 const StatusLine::Clock::time_point Start{};  // the case's time zero
 
@@ -135,10 +162,10 @@ TEST(StatusLine, SaysWaitsWhileTheyLastWithTheirSecondsAndNewsForAFewSeconds) {
         {"the partner went silent",
          {FollowAt(10000, Status(What::PeerSilent)),
           LineAt(10000, "The other player sent nothing for 10 s; the connection is closed")}},
-        {"a busy port, said once while it stays busy",
-         {FollowAt(0, Status(What::CannotListen, 0, EADDRINUSE)),
-          LineAt(0, "Cannot listen on port 4567: Address already in use"),
-          FollowAt(3000, Status(What::CannotListen, 3000, EADDRINUSE)), LineAt(4100, "")}},
+        {"a busy port, said once while it stays busy, in the system's words",
+         {FollowAt(0, Status(What::CannotListen, 0, BusyPortError())),
+          LineAt(0, "Cannot listen on port 4567: " + BusyPortWords()),
+          FollowAt(3000, Status(What::CannotListen, 3000, BusyPortError())), LineAt(4100, "")}},
         {"newer news of the network replaces older",
          {FollowAt(0, Status(What::Connected)), LineAt(0, "Connected to 10.0.0.7"),
           FollowAt(1000, Status(What::PeerLeft)), LineAt(1000, "The other player left")}},

@@ -25,8 +25,14 @@ for registry in "$WINEPREFIX"/*.reg; do
     cp --remove-destination "$WINE_TEMPLATE/${registry##*/}" "$registry" ||
         fail "cannot copy Wine's registry $registry"
 done
+# end_wine: ends the test's Wine server and every program of it, and returns once it has gone.
+# The server makes every socket of its programs in the network namespace that the first Windows
+# copy started it in: one left running from a game in other namespaces would give the next
+# Windows copy, in namespaces of its own, sockets in the old ones, which reach no one. A test
+# that plays again in new namespaces ends it first.
+end_wine() { timeout 20 "${WINE%/*}/wineserver64" -k 2>/dev/null || true; }
 windows_cleanup() {
-    timeout 20 "${WINE%/*}/wineserver64" -k 2>/dev/null || true
+    end_wine
     cleanup
 }
 trap windows_cleanup EXIT
