@@ -35,5 +35,6 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # Tests (add_test, gtest_discover_tests) run the .exe under Wine.
 find_program(OSTRELVALE_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(OSTRELVALE_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${OSTRELVALE_WINE})
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/run-under-wine.sh
+                                      ${OSTRELVALE_WINE})
 endif()

@@ -3,17 +3,19 @@
 # links: built from Debian's own source packages (with Debian's patches) as static archives,
 # into one prefix kept in a cache outside the tree, keyed by the sources' versions, the
 # compilers' and the recipes below, so a second run finds it and builds nothing. Then the game
-# with the resources of this machine's play build, and its zip.
-# Sourced for its functions; run, it makes the zip and prints its path:
-#   scripts/windows.sh [game|zip|dependencies]   (game: with the tests; zip: the zip alone)
+# with the resources and the icon of this machine's play build, its zip and its installer.
+# Sourced for its functions; run, it makes the zip and the installer beside it and prints the
+# zip's path:
+#   scripts/windows.sh [game|zip|dependencies]   (game: with the tests; zip: the zip and the
+#                                                 installer alone)
 . "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 # The cross compilers of the posix thread model (the game uses std::thread), zlib already built
 # for mingw, Wine to run what is built (its 64-bit loader alone: nothing here is 32-bit),
 # dpkg-dev for dpkg-source and dpkg-parsechangelog, the keyring apt checks the sources with,
-# CMake with Ninja to build, and Info-ZIP's zip for the zip.
+# CMake with Ninja to build, Info-ZIP's zip for the zip and NSIS for the installer.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
-                  wine64 dpkg-dev debian-archive-keyring cmake ninja-build xz-utils zip
+                  wine64 dpkg-dev debian-archive-keyring cmake ninja-build xz-utils zip nsis
                   "${HEADLESS_PACKAGES[@]}" fonts-dejavu-core libgl1-mesa-dri libglx-mesa0)
 WINDOWS_CACHE=${OSTRELVALE_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ostrelvale/windows}
 WINDOWS_TOOLCHAIN=$ROOT/cmake/mingw-w64-x86_64.cmake
@@ -274,27 +276,32 @@ windows_stop_wine() {
     timeout 30 "${WINDOWS_WINE%/*}/wineserver64" -k 2>/dev/null || true
 }
 
-# windows_game [BUILD_PRESET]: builds the game for Windows, its tests and its zip (the presets
-# windows, or the zip alone with windows-zip), with the resource folder that the generator of
-# this machine's play build paints; prints the zip's path.
+# windows_game [BUILD_PRESET]: builds the game for Windows, its tests, its zip and its installer
+# (the presets windows, or the zip and the installer alone with windows-zip), with the resource
+# folder and the icon file that the generator of this machine's play build makes; prints the
+# zip's path.
 windows_game() {
+    # The builds' logs, in the build folder of the Windows game.
+    WINDOWS_LOGS=$ROOT/build-windows/logs
     windows_dependencies >/dev/null
+    mkdir -p "$WINDOWS_LOGS"
     install_missing "${BUILD_PACKAGES[@]}"
-    windows_step "Painting the resources in this machine's play build"
-    build play resources >"$ROOT/build-play.log" 2>&1 || {
-        tail -n 40 "$ROOT/build-play.log" >&2
-        windows_fail "the resources did not build (see $ROOT/build-play.log)"
+    windows_step "Painting the resources and the icon in this machine's play build"
+    build play resources >"$WINDOWS_LOGS/play.log" 2>&1 || {
+        tail -n 40 "$WINDOWS_LOGS/play.log" >&2
+        windows_fail "the resources did not build (see $WINDOWS_LOGS/play.log)"
     }
     windows_step "Building the game for Windows"
     # Configured anew each time: a prefix of an earlier key must not stay in the cache.
     rm -f "$ROOT/build-windows/CMakeCache.txt"
-    build windows "${1:-windows}" >"$ROOT/build-windows.log" 2>&1 || {
-        tail -n 40 "$ROOT/build-windows.log" >&2
-        windows_fail "the Windows game did not build (see $ROOT/build-windows.log)"
+    build windows "${1:-windows}" >"$WINDOWS_LOGS/windows.log" 2>&1 || {
+        tail -n 40 "$WINDOWS_LOGS/windows.log" >&2
+        windows_fail "the Windows game did not build (see $WINDOWS_LOGS/windows.log)"
     }
     local zips=("$ROOT"/build-windows/package/*.zip)
     [ ${#zips[@]} -eq 1 ] && [ -f "${zips[0]}" ] || windows_fail "not one zip: ${zips[*]}"
-    windows_step "Made ${zips[0]}"
+    [ -f "${zips[0]%.zip}-setup.exe" ] || windows_fail "no installer beside ${zips[0]}"
+    windows_step "Made ${zips[0]} and ${zips[0]%.zip}-setup.exe"
     echo "${zips[0]}"
 }
 

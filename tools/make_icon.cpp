@@ -1,6 +1,7 @@
 // Build step: saves the window icon's own pixels as the desktop's pictures of the game, in an
 // icon theme folder (the first argument) under each size and the name given second, so the
-// launcher, the software centre and the title bar show the same picture.
+// launcher, the software centre and the title bar show the same picture; and as the Windows
+// icon file named third, which the Windows build links into the program.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -11,8 +12,8 @@
 using ostrelvale::DesktopIcon;
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: " << argv[0] << " ICON_THEME_DIRECTORY NAME\n";
+    if (argc != 4) {
+        std::cerr << "usage: " << argv[0] << " ICON_THEME_DIRECTORY NAME WINDOWS_ICON_FILE\n";
         return 2;
     }
     for (const unsigned size : DesktopIcon::Sizes) {
@@ -29,5 +30,5 @@ int main(int argc, char** argv) {
                 (folder / (std::string(argv[2]) + ".png")).string()))
             return 1;
     }
-    return 0;
+    return DesktopIcon::SaveWindowsIcon(argv[3]) ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "app/CommandLine.h"
 #include "app/DisplayProbe.h"
 #include "app/EndSignals.h"
 #include "app/ErrorOutput.h"
@@ -50,7 +51,7 @@ int Play(const Options& options, const ostrelvale::ErrorOutput& errors) {
 
 // The whole run but its end: every line on standard error goes through the writer, which is
 // gone, its lines written, when this returns.
-int Run(int argc, char* argv[]) {
+int Run(int argc, const char* const argv[]) {
     const ostrelvale::ErrorOutput errors;
     // The command line is read before the display is looked for: help, the version and a
     // wrong argument need no display.
@@ -75,7 +76,8 @@ int Run(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     ostrelvale::StandardStreams::Open();
-    const int status = Run(argc, argv);
+    const ostrelvale::CommandLine arguments(argc, argv);
+    const int status = Run(arguments.Count(), arguments.Values());
     // Only now, with every line written: a caught signal ends the game as it would have.
     ostrelvale::EndSignals::DieOfCaught();
     return status;

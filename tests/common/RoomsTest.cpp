@@ -137,6 +137,7 @@ TEST(Rooms, OnlyTheSystemsPlacesAskWhichSystemItIs) {
         "net/Sockets.cpp",             // what the library's sockets do not reach
         "net/LocalNetworks.cpp",       // the local addresses
         "app/ChildProcess.cpp",        // starting a program
+        "app/CommandLine.cpp",         // the program's arguments
         "app/DisplayProbe.cpp",        // the display and the screen's size
         "app/EndSignals.cpp",          // signals and console events
         "app/ErrorOutput.cpp",         // the reader of standard error's descriptor

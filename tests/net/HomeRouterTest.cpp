@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <poll.h>
 
 #include <chrono>
 #include <memory>
@@ -9,6 +8,7 @@
 #include "common/Phrasebook.h"
 #include "net/HomeRouter.h"
 #include "net/LocalNetworks.h"
+#include "net/Sockets.h"
 #include "support/FakeRouter.h"
 
 namespace {
@@ -90,8 +90,8 @@ TEST(HomeRouter, SaysNoRouterOnceTheLimitHasPassedAndAnOpeningAfterThat) {
         EXPECT_EQ(router.SilenceNews(), std::nullopt);
         log->Release();
         // The answer is in once the wake handle is readable.
-        pollfd wake{router.WakeHandle(), POLLIN, 0};
-        ASSERT_EQ(::poll(&wake, 1, 10000), 1);
+        Sockets::Watch wake = Sockets::Watch::Reading(router.WakeHandle());
+        ASSERT_EQ(Sockets::Wait(wake, std::chrono::seconds(10)), Sockets::Waited::Ready);
         if (late == Outcome::Opened)
             EXPECT_EQ(NextNews(router).what, What::OpenOutside);
         else

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <poll.h>
 
 #include <chrono>
 #include <future>
@@ -24,32 +23,31 @@ struct SlowReader {
     std::string got;
 
     void Play(unsigned short port, std::size_t wanted, const std::atomic<bool>& done) {
-        int socket = -1;
-        for (int attempt = 0; attempt < 500 && socket < 0; ++attempt) {
+        loopback::Socket socket = loopback::None;
+        for (int attempt = 0; attempt < 500 && socket == loopback::None; ++attempt) {
             socket = loopback::Connect(port);
-            if (socket < 0) std::this_thread::sleep_for(10ms);
+            if (socket == loopback::None) std::this_thread::sleep_for(10ms);
         }
-        ASSERT_GE(socket, 0);
+        ASSERT_NE(socket, loopback::None);
         const std::string reply = "1:1:11";
         const auto start = Clock::now();
         auto nextReply = start;
         while (!done && got.size() < wanted && Clock::now() - start < 10s) {
             if (Clock::now() >= nextReply) {
-                send(socket, reply.data(), reply.size(), MSG_NOSIGNAL);
+                loopback::Send(socket, reply.data(), reply.size());
                 nextReply += 20ms;
             }
             if (Clock::now() - start < 1s) {
                 std::this_thread::sleep_for(5ms);
                 continue;
             }
-            pollfd entry{socket, POLLIN, 0};
-            if (poll(&entry, 1, 1) != 1) continue;
+            if (!loopback::Readable(socket, 1)) continue;
             char buffer[65536];
-            const ssize_t count = recv(socket, buffer, sizeof buffer, 0);
+            const long long count = loopback::Receive(socket, buffer, sizeof buffer);
             if (count <= 0) break;
             got.append(buffer, static_cast<std::size_t>(count));
         }
-        close(socket);
+        loopback::Close(socket);
     }
 };
 

@@ -1,13 +1,7 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -19,6 +13,7 @@
 #include "common/KeyCodes.h"
 #include "common/Phrasebook.h"
 #include "net/Network.h"
+#include "support/BusyPort.h"
 #include "support/FreePort.h"
 #include "support/HeldCalls.h"
 
@@ -179,19 +174,19 @@ class SilentServer {
 public:
     SilentServer() {
         listening_ = loopback::Listen(port, 0);
-        if (listening_ < 0) return;
+        if (listening_ == loopback::None) return;
         EXPECT_EQ(filler_.connect(sf::IpAddress::LocalHost, port, sf::seconds(1)),
                   sf::Socket::Done);
     }
-    ~SilentServer() { close(listening_); }
+    ~SilentServer() { loopback::Close(listening_); }
 
     // Takes the queued connection, which makes room for the next one.
-    void Answer() { close(accept(listening_, nullptr, nullptr)); }
+    void Answer() { loopback::Close(loopback::Accept(listening_)); }
 
     unsigned short port = 0;
 
 private:
-    int listening_ = -1;
+    loopback::Socket listening_ = loopback::None;
     sf::TcpSocket filler_;
 };
 
@@ -776,7 +771,7 @@ TEST(NetworkFailures, BusyPortIsSaidOnceAndServedOnceFree) {
     for (int frame = 0; frame < 30; ++frame) held::Press(server, frame < 20 ? KeyS : -KeyS);
     EXPECT_EQ(server.State(), NetStopped);
     const std::string line =
-        "cannot listen on port " + std::to_string(settings.port) + ": " + std::strerror(EADDRINUSE);
+        "cannot listen on port " + std::to_string(settings.port) + ": " + BusyPortWords();
     ASSERT_EQ(LinesOf(notices, lines).size(), 1u);
     EXPECT_EQ(lines[0], line);
 

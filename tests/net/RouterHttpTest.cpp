@@ -71,43 +71,43 @@ TEST(RouterHttp, AnAddressIsPlainHttpToFourNumbers) {
 // A device on a loopback port of its own that reads the request and then answers as told.
 class Device {
 public:
-    explicit Device(std::function<void(int, const std::string&)> answer) {
+    explicit Device(std::function<void(loopback::Socket, const std::string&)> answer) {
         listening_ = loopback::Listen(port_, 1);
         serving_ = std::thread([this, answer] {
-            const int connection = ::accept(listening_, nullptr, nullptr);
-            if (connection < 0) return;
+            const loopback::Socket connection = loopback::Accept(listening_);
+            if (connection == loopback::None) return;
             std::string request;
             char buffer[4096];
             while (request.find("\r\n\r\n") == std::string::npos) {
-                const ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
+                const long long got = loopback::Receive(connection, buffer, sizeof buffer);
                 if (got <= 0) break;
                 request.append(buffer, static_cast<std::size_t>(got));
             }
             answer(connection, request);
-            ::close(connection);
+            loopback::Close(connection);
         });
     }
     ~Device() {
-        ::shutdown(listening_, SHUT_RDWR);
+        loopback::Shut(listening_);
         serving_.join();
-        ::close(listening_);
+        loopback::Close(listening_);
     }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/desc.xml"; }
 
 private:
     unsigned short port_ = 0;
-    int listening_ = -1;
+    loopback::Socket listening_ = loopback::None;
     std::thread serving_;
 };
 
-void Send(int connection, const std::string& text) {
-    ::send(connection, text.data(), text.size(), MSG_NOSIGNAL);
+void Send(loopback::Socket connection, const std::string& text) {
+    loopback::Send(connection, text.data(), text.size());
 }
 
 TEST(RouterHttp, FetchesWhatTheDeviceSends) {
     std::string asked;
     {
-        const Device device([&asked](int connection, const std::string& request) {
+        const Device device([&asked](loopback::Socket connection, const std::string& request) {
             asked = request;
             Send(connection, "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n<root/>\r\n");
         });
@@ -123,22 +123,22 @@ TEST(RouterHttp, FetchesWhatTheDeviceSends) {
 // A device that never ends its answer, or sends it a byte at a time, is given up within the
 // bounds, without the answer held.
 TEST(RouterHttp, AnEndlessOrSlowAnswerIsGivenUpWithinItsBounds) {
-    using Answer = std::function<void(int, const std::string&)>;
+    using Answer = std::function<void(loopback::Socket, const std::string&)>;
     // The endless answer is given up at the size, long before the time.
     const std::pair<Answer, Clock::duration> answers[] = {
-        {[](int connection, const std::string&) {
+        {[](loopback::Socket connection, const std::string&) {
              Send(connection, "HTTP/1.1 200 OK\r\n\r\n<root>");
              const std::string more(16 * 1024, 'x');
              const Clock::time_point end = Clock::now() + std::chrono::seconds(3);
              while (Clock::now() < end &&
-                    ::send(connection, more.data(), more.size(), MSG_NOSIGNAL) > 0) {
+                    loopback::Send(connection, more.data(), more.size()) > 0) {
              }
          },
          RouterHttp::MostTime / 2},
-        {[](int connection, const std::string&) {
+        {[](loopback::Socket connection, const std::string&) {
              const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n<root>";
              for (const char c : answer) {
-                 if (::send(connection, &c, 1, MSG_NOSIGNAL) != 1) return;
+                 if (loopback::Send(connection, &c, 1) != 1) return;
                  std::this_thread::sleep_for(std::chrono::milliseconds(100));
              }
          },

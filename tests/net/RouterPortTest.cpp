@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <poll.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "net/RouterPort.h"
+#include "net/Sockets.h"
 #include "support/FakeRouter.h"
 
 namespace {
@@ -28,8 +28,8 @@ using fake::WaitUntil;
 RouterAnswer AnswerOf(RouterPort& port) {
     for (;;) {
         if (std::optional<RouterAnswer> answer = port.Poll()) return *answer;
-        pollfd wake{port.WakeHandle(), POLLIN, 0};
-        ::poll(&wake, 1, 1000);
+        Sockets::Watch wake = Sockets::Watch::Reading(port.WakeHandle());
+        Sockets::Wait(wake, std::chrono::seconds(1));
     }
 }
 

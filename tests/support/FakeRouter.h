@@ -18,9 +18,9 @@ namespace ostrelvale::fake {
 
 // What the test's routers were asked, and a gate that holds their answers back until opened.
 struct RouterLog {
-    std::atomic<int> asked{0};   // questions begun
-    std::atomic<int> opens{0};   // questions answered
-    std::atomic<long> lease{0};  // the last lease asked for, in seconds
+    std::atomic<int> asked{0};                        // questions begun
+    std::atomic<int> opens{0};                        // questions answered
+    std::atomic<std::chrono::seconds::rep> lease{0};  // the last lease asked for, in seconds
     std::atomic<int> removes{0};
     std::mutex mutex;
     std::condition_variable opened;

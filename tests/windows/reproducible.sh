@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/windows.sh on two clones of the commit checked out here, in folders of different path
-# lengths and one after the other, makes the same zip. The libraries come from the one cache,
-# as they do for every build of a machine; the game is built anew in each clone.
+# lengths and one after the other, makes the same zip and the same installer. The libraries come
+# from the one cache, as they do for every build of a machine; the game is built anew in each
+# clone.
 : "${SOURCE_DIR:?}"
 set -euo pipefail
 # Part of the Windows tests, which run where ./test.sh made the Windows build.
@@ -18,6 +19,7 @@ make_zip() {
         fail "cannot clone $commit into $1"
     zip=$("$1/scripts/windows.sh" zip 2>"$1.log") || { tail -n 30 "$1.log" >&2; fail "windows.sh in $1"; }
     [ -f "$1/build-windows/package/${zip##*/}" ] || fail "no zip in $1: $zip"
+    [ -f "${zip%.zip}-setup.exe" ] || fail "no installer beside $zip"
 }
 make_zip "$work/a"
 first=$zip
@@ -36,4 +38,8 @@ if ! cmp -s "$first" "$second"; then
     fail "the Windows zip is not reproducible"
 fi
 echo "both clones made ${first##*/}, $(stat -c %s "$first") bytes alike"
+# The installer holds the same files, in the same order, with the same times.
+cmp -s "${first%.zip}-setup.exe" "${second%.zip}-setup.exe" ||
+    fail "the Windows installer is not reproducible"
+echo "and ${first##*/}: its installer too, $(stat -c %s "${first%.zip}-setup.exe") bytes alike"
 echo PASS
