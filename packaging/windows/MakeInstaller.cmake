@@ -4,11 +4,8 @@
 # lines that install each file and remove it are written into WORK, in the order of their
 # names, so the same files make the same bytes. makensis stores each file's time, which the zip
 # has set to the commit's, and nothing of the build's own time or folders.
-foreach(variable STAGE INSTALLER WORK NAME VERSION ICON SHORTCUTS UNSHORTCUTS SCRIPT MAKENSIS)
-    if(NOT DEFINED ${variable} OR "${${variable}}" STREQUAL "")
-        message(FATAL_ERROR "MakeInstaller.cmake needs -D${variable}=...")
-    endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/ScriptArguments.cmake)
+require_arguments(MakeInstaller.cmake STAGE INSTALLER WORK NAME VERSION ICON SHORTCUTS UNSHORTCUTS SCRIPT MAKENSIS)
 if(NOT IS_DIRECTORY "${STAGE}")
     message(FATAL_ERROR "No files of the Windows game in ${STAGE}")
 endif()

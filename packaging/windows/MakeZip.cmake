@@ -3,11 +3,8 @@
 # Lays the Windows game's files out in STAGE and zips them into ZIP, every file with the time
 # EPOCH and the same permissions, in the order of their names, so the same files make the same
 # bytes.
-foreach(variable STAGE ZIP EPOCH PROGRAM RESOURCES WAYS READ_ME GAME_LICENCE LICENCES ZIP_PROGRAM)
-    if(NOT DEFINED ${variable} OR "${${variable}}" STREQUAL "")
-        message(FATAL_ERROR "MakeZip.cmake needs -D${variable}=...")
-    endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/ScriptArguments.cmake)
+require_arguments(MakeZip.cmake STAGE ZIP EPOCH PROGRAM RESOURCES WAYS READ_ME GAME_LICENCE LICENCES ZIP_PROGRAM)
 if(NOT IS_DIRECTORY "${LICENCES}")
     message(FATAL_ERROR "No licences of the linked libraries in ${LICENCES}")
 endif()

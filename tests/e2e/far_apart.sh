@@ -8,7 +8,6 @@
 . "$(dirname "$0")/lib.sh"
 
 two_computers
-RELAY_PORT=4600
 start_copies_apart "$dir" "--internet --connect 127.0.0.1 --port $RELAY_PORT" "--internet"
 wait_start_screen "$display_a" "$window_a" " on a"
 
@@ -21,9 +20,7 @@ solo=$((solo_x - start_x))
 
 # Far apart: b serves, a joins through the relay. Once b shows a's hero where it stands, b's
 # own hero steps down out of the row.
-ip netns exec "$ns_a" "$DELAY_RELAY" "$RELAY_PORT" 4567 150 0 "$net.2" >"$WORK/relay.out" &
-PIDS+=($!)
-wait_for 5 "the relay listening" grep -q ready "$WORK/relay.out"
+start_relay "$net.2" ip netns exec "$ns_a"
 tap "$display_b" s
 tap "$display_a" c
 wait_for 15 "a's hero on b" region_covered "$display_b" "$window_b" 80x48+$((solo_x - 40))+216 "$start"

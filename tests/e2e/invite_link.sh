@@ -17,7 +17,6 @@
 . "$(dirname "$0")/router_lib.sh"
 : "${DESKTOP_ENTRY:?}"
 
-RELAY_PORT=4600
 RELAY_GROUP=4567
 LINK="ostrelvale://$OUTER_NET.1:4567"
 
@@ -95,10 +94,7 @@ table ip far {
     }
 }
 EOF
-ip netns exec "$ns_outside" setpriv --regid "$RELAY_GROUP" --clear-groups \
-    "$DELAY_RELAY" "$RELAY_PORT" 4567 150 0 "$OUTER_NET.1" >"$WORK/relay.out" &
-PIDS+=($!)
-wait_for 5 "the relay listening" grep -q ready "$WORK/relay.out"
+start_relay "$OUTER_NET.1" ip netns exec "$ns_outside" setpriv --regid "$RELAY_GROUP" --clear-groups
 
 # The other player opens the link as copied.
 (cd "$dir" && exec ip netns exec "$ns_outside" env -i PATH="$user/bin:/usr/bin:/bin" \

@@ -252,6 +252,21 @@ listens() {
         END { exit !found }' /proc/net/tcp
 }
 
+# The loopback port a test's relay listens on, in the namespace of the copy that joins through
+# it; the game's own port, 4567, is where it passes every chunk on to.
+RELAY_PORT=4600
+
+# start_relay HOST [COMMAND...]: starts delay_relay inside COMMAND (ip netns exec NS, say),
+# holding every chunk for 150 ms each way between a joiner on RELAY_PORT and the game's port on
+# HOST, and waits until it listens.
+start_relay() {
+    local host=$1
+    shift
+    "$@" "$DELAY_RELAY" "$RELAY_PORT" 4567 150 0 "$host" >"$WORK/relay.out" &
+    PIDS+=($!)
+    wait_for 5 "the relay listening" grep -q ready "$WORK/relay.out"
+}
+
 # differing_pixels A B: how many pixels of two pictures differ.
 differing_pixels() { compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1 >/dev/null | cut -d' ' -f1 || true; }
 

@@ -24,7 +24,6 @@ ROWS=(
     "windows linux far"
     "linux windows far"
 )
-RELAY_PORT=4600
 
 # start_build BUILD NS NAME DISPLAY [ARGUMENT...]: start_game_in for the Windows game or the
 # Linux build, in dir.
@@ -108,9 +107,7 @@ far_game() {
     solo=$((solo_x - start_x))
     [ "$solo" -gt 100 ] || fail "alone, j's hero walked only $solo pixels in two seconds"
 
-    ip netns exec "$ns_a" "$DELAY_RELAY" "$RELAY_PORT" 4567 150 0 "$net.2" >"$WORK/relay.out" &
-    PIDS+=($!)
-    wait_for 5 "the relay listening" grep -q ready "$WORK/relay.out"
+    start_relay "$net.2" ip netns exec "$ns_a"
     tap "$display_h" s
     tap "$display_j" c
     wait_for 15 "j's hero on h" colour_near "$display_h" "$window_h" "$COMPANION_DRESS" "$solo_x"
