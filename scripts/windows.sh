@@ -10,13 +10,19 @@
 #                                                 installer alone)
 . "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
+# What Wine recommends for a windowed game, and opens as it runs it, which an install without
+# recommends leaves out: GL, and the X extensions of screen modes, pictures with alpha, cursors,
+# input and windows side by side.
+WINE_X_PACKAGES=(libgl1 libxrandr2 libxrender1 libxcursor1 libxi6 libxinerama1 libxcomposite1
+                 libxfixes3 libxxf86vm1)
 # The cross compilers of the posix thread model (the game uses std::thread), zlib already built
 # for mingw, Wine to run what is built (its 64-bit loader alone: nothing here is 32-bit),
 # dpkg-dev for dpkg-source and dpkg-parsechangelog, the keyring apt checks the sources with,
 # CMake with Ninja to build, Info-ZIP's zip for the zip and NSIS for the installer.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
                   wine64 dpkg-dev debian-archive-keyring cmake ninja-build xz-utils zip nsis
-                  "${HEADLESS_PACKAGES[@]}" fonts-dejavu-core libgl1-mesa-dri libglx-mesa0)
+                  "${HEADLESS_PACKAGES[@]}" fonts-dejavu-core libgl1-mesa-dri libglx-mesa0
+                  "${WINE_X_PACKAGES[@]}")
 WINDOWS_CACHE=${OSTRELVALE_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ostrelvale/windows}
 WINDOWS_TOOLCHAIN=$ROOT/cmake/mingw-w64-x86_64.cmake
 WINDOWS_TRIPLET=x86_64-w64-mingw32

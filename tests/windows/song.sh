@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Windows game's song under Wine. With ALSA's default device taking the samples, the song
-# plays and keeps playing, and nothing is said on standard error. With no sound output at all,
+# plays and keeps playing, and nothing is said on standard error; a song of a quarter of a
+# second plays once, and then there is silence. With no sound output at all,
 # the game says exactly the one line the Linux build says without a sound device, and goes on:
 # the hero walks, and a close ends the game with status 0.
 . "$(dirname "$0")/lib.sh"
+: "${SPOIL:?}"
 
 game_dir
 # One display for the Windows copies: they share one Windows desktop, and a window of an ended
@@ -45,6 +47,24 @@ echo "the song: $(seconds "$wave") s so far"
 find_window window_song "$display"
 close_window "$display" "$window_song" "$GAME_PID_song"
 [ ! -s "$WORK/song.err" ] || fail "with the song playing the Windows game said: $(cat "$WORK/song.err")"
+
+# A song of a quarter of a second plays once: its tone, then silence, never the tone again.
+work_dir short
+rm -f "$short/$RESOURCE_FOLDER/$SONG"
+"$SPOIL" ogg "$short/$RESOURCE_FOLDER/$SONG" || fail "could not make a short song"
+once=$WORK/once.wav
+printf 'pcm.!default { type file slave { pcm { type null } } file "%s" format "wav" }\n' \
+    "$once" >"$WORK/once.conf"
+ALSA_CONFIG_PATH=$WORK/once.conf start_game once "$display" "$short"
+find_window window_once "$display"
+wait_for 20 "3 s of sound after the short song" holds "$once" 3
+rate=$(od -A n -t u4 -j 28 -N 4 "$once" | tr -d ' ')
+sounds "$once" 44 $((44 + rate / 2)) || fail "the short song was not played"
+# Past its first second (the tone and the output's buffers), nothing but silence.
+[ "$(tail -c +$((44 + rate + 1)) "$once" | tr -d '\0' | wc -c)" -eq 0 ] ||
+    fail "the short song played again, or sound went on after it"
+close_window "$display" "$window_once" "$GAME_PID_once"
+[ ! -s "$WORK/once.err" ] || fail "with the short song the Windows game said: $(cat "$WORK/once.err")"
 
 # Without a sound output: the Linux build's very line, once, and the game goes on.
 no_sound_card
