@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <poll.h>
 
 #include <atomic>
 #include <chrono>
@@ -11,6 +10,7 @@
 
 #include "common/KeyCodes.h"
 #include "net/Network.h"
+#include "net/Sockets.h"
 #include "support/FreePort.h"
 #include "support/HeldCalls.h"
 #include "support/Loopback.h"
@@ -41,10 +41,16 @@ Side PlayFor(Network& network, std::chrono::milliseconds span) {
             side.received.push_back(record.x);
             side.records.push_back(record.x);
         }
-        if (news.reply) side.received.push_back(PositionMessage::Parse(*news.reply).x);
+        // An empty reply is the partner's end, not a record.
+        if (news.reply && !news.reply->empty())
+            side.received.push_back(PositionMessage::Parse(*news.reply).x);
+        if (network.PartnerGone()) break;
+        side.ownPace = network.AtOwnPace();  // as it plays, not once the partner has left
         std::this_thread::sleep_for(33ms);
     }
-    side.ownPace = network.AtOwnPace();
+    // Leaves at once, so that a partner whose span ends later is not left waiting in lockstep
+    // for the silence limit: the two spans end within a frame or two of each other.
+    held::Press(network, KeyA);
     return side;
 }
 
@@ -76,7 +82,8 @@ TEST(FreePace, TwoCopiesOfOursLeaveLockstepOnlyWhenBothOfferTheirOwnPaceAndMissN
         EXPECT_EQ(clientSide.ownPace, ownPace);
         EXPECT_EQ(fromServer.ownPace, ownPace);
         for (const Side* side : {&clientSide, &fromServer}) {
-            ASSERT_FALSE(side->received.empty());
+            // Most of two and a half seconds of frames: neither left the other early.
+            ASSERT_GT(side->received.size(), 30u);
             for (std::size_t i = 0; i < side->received.size(); ++i)
                 ASSERT_EQ(side->received[i], static_cast<int>(i)) << "record " << i;
         }
@@ -84,14 +91,14 @@ TEST(FreePace, TwoCopiesOfOursLeaveLockstepOnlyWhenBothOfferTheirOwnPaceAndMissN
 }
 
 // A peer's socket on the copy's port, once the copy listens: it is told to at about the same
-// time. -1 when it never does.
-int ConnectWhenListening(unsigned short port) {
-    int socket = -1;
-    for (int attempt = 0; attempt < 500 && socket < 0; ++attempt) {
+// time. None when it never does.
+loopback::Socket ConnectWhenListening(unsigned short port) {
+    loopback::Socket socket = loopback::None;
+    for (int attempt = 0; attempt < 500 && socket == loopback::None; ++attempt) {
         socket = loopback::Connect(port);
-        if (socket < 0) std::this_thread::sleep_for(10ms);
+        if (socket == loopback::None) std::this_thread::sleep_for(10ms);
     }
-    if (socket >= 0) loopback::NoDelay(socket);
+    if (socket != loopback::None) loopback::NoDelay(socket);
     return socket;
 }
 
@@ -109,8 +116,8 @@ struct PlainPeer {
     int sent = 0;
 
     void Play(unsigned short port, Marks marks, std::chrono::milliseconds span) {
-        const int socket = ConnectWhenListening(port);
-        ASSERT_GE(socket, 0);
+        const loopback::Socket socket = ConnectWhenListening(port);
+        ASSERT_NE(socket, loopback::None);
         const auto start = Clock::now();
         while (Clock::now() - start < span) {
             const auto at = Clock::now() - start;
@@ -120,17 +127,16 @@ struct PlainPeer {
             const std::string record = std::to_string(sent) + ":0:11" +
                                        (marked ? std::string(PositionMessage::FreeMark) : "");
             ++sent;
-            ASSERT_EQ(send(socket, record.data(), record.size(), MSG_NOSIGNAL),
-                      static_cast<ssize_t>(record.size()));
-            pollfd entry{socket, POLLIN, 0};
-            ASSERT_EQ(poll(&entry, 1, 5000), 1) << "the copy left its peer waiting";
+            ASSERT_EQ(loopback::Send(socket, record.data(), record.size()),
+                      static_cast<long long>(record.size()));
+            ASSERT_TRUE(loopback::Readable(socket, 5000)) << "the copy left its peer waiting";
             char buffer[256];
-            const ssize_t count = recv(socket, buffer, sizeof buffer, 0);
+            const long long count = loopback::Receive(socket, buffer, sizeof buffer);
             ASSERT_GT(count, 0);
             received.push_back({std::string(buffer, static_cast<std::size_t>(count)), at});
             std::this_thread::sleep_for(30ms);
         }
-        close(socket);
+        loopback::Close(socket);
     }
 };
 
@@ -205,10 +211,10 @@ TEST(FreePace, EveryRecordOfTheReceiveThatAgreesIsApplied) {
     net.ownPace = true;
     Network copy(net);
     auto peer = std::async(std::launch::async, [&net] {
-        const int socket = ConnectWhenListening(net.port);
+        const loopback::Socket socket = ConnectWhenListening(net.port);
         const std::string both = "1:0:11" + std::string(PositionMessage::FreeMark) + "2:0:51" +
                                  std::string(PositionMessage::FreeMark);
-        send(socket, both.data(), both.size(), MSG_NOSIGNAL);
+        loopback::Send(socket, both.data(), both.size());
         return socket;
     });
     held::Press(copy, KeyS);
@@ -221,7 +227,7 @@ TEST(FreePace, EveryRecordOfTheReceiveThatAgreesIsApplied) {
     EXPECT_EQ(news.records[0].x, 1);
     EXPECT_EQ(news.records[1].x, 2);
     EXPECT_EQ(news.records[1].state, 51);
-    close(peer.get());
+    loopback::Close(peer.get());
 }
 
 // At its own pace a partner is silent from its last bytes: one that goes on sending past the
@@ -235,13 +241,13 @@ TEST(FreePace, APartnerIsSilentFromItsLastBytes) {
     Network copy(net);
     Clock::time_point lastSent;
     auto peer = std::async(std::launch::async, [&net, &lastSent] {
-        const int socket = ConnectWhenListening(net.port);
+        const loopback::Socket socket = ConnectWhenListening(net.port);
         // Three times the limit of records, then nothing, the connection left open.
         const auto start = Clock::now();
         for (int frame = 0; Clock::now() - start < 3 * net.silenceLimit; ++frame) {
             const std::string record =
                 std::to_string(frame) + ":0:11" + std::string(PositionMessage::FreeMark);
-            send(socket, record.data(), record.size(), MSG_NOSIGNAL);
+            loopback::Send(socket, record.data(), record.size());
             lastSent = Clock::now();
             std::this_thread::sleep_for(30ms);
         }
@@ -255,13 +261,13 @@ TEST(FreePace, APartnerIsSilentFromItsLastBytes) {
         if (!copy.PartnerGone()) std::this_thread::sleep_for(33ms);
     }
     const Clock::time_point gone = Clock::now();
-    const int socket = peer.get();
+    const loopback::Socket socket = peer.get();
     ASSERT_TRUE(copy.PartnerGone());
     EXPECT_EQ(copy.Status().what, NetStatus::What::PeerSilent);
     EXPECT_GE(gone, lastSent + net.silenceLimit) << "let go while it still sent";
     EXPECT_GE(copy.Status().since, lastSent) << "the silence counted from before its last bytes";
     EXPECT_LT(copy.Status().since, lastSent + net.silenceLimit / 2);
-    close(socket);
+    loopback::Close(socket);
 }
 
 // At its own pace, a partner whose bytes can no longer be records of ours (a place past the
@@ -279,19 +285,19 @@ TEST(FreePace, ABrokenStreamEndsTheConnectionAtOwnPace) {
         run.notices = &notices;
         Network copy(net, &run);
         auto peer = std::async(std::launch::async, [&net, &broken] {
-            const int socket = ConnectWhenListening(net.port);
+            const loopback::Socket socket = ConnectWhenListening(net.port);
             for (int frame = 0; frame < 10; ++frame) {
                 const std::string record =
                     std::to_string(frame) + ":0:11" + std::string(PositionMessage::FreeMark);
-                send(socket, record.data(), record.size(), MSG_NOSIGNAL);
+                loopback::Send(socket, record.data(), record.size());
                 std::this_thread::sleep_for(30ms);
             }
-            send(socket, broken.data(), broken.size(), MSG_NOSIGNAL);
+            loopback::Send(socket, broken.data(), broken.size());
             return socket;
         });
         held::Press(copy, KeyS);
         ASSERT_TRUE(copy.IsConnected());
-        const int socket = peer.get();
+        const loopback::Socket socket = peer.get();
         const auto sent = Clock::now();
         for (int frame = 0; frame < 300 && !copy.PartnerGone(); ++frame) {
             copy.Exchange(std::to_string(frame) + ":0:53");
@@ -304,7 +310,7 @@ TEST(FreePace, ABrokenStreamEndsTheConnectionAtOwnPace) {
         const std::vector<NoticeQueue::Entry> told = notices.Take();
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(told[0].notice, Notice::NotOurGame);
-        close(socket);
+        loopback::Close(socket);
     }
 }
 
@@ -319,33 +325,34 @@ public:
     ~CuttingRelay() {
         done_ = true;
         running_.get();
-        close(listening_);
+        loopback::Close(listening_);
     }
     unsigned short port = 0;
 
 private:
     void Run() {
-        pollfd waiting{listening_, POLLIN, 0};
-        while (!done_ && poll(&waiting, 1, 50) == 0) {
+        while (!done_ && !loopback::Readable(listening_, 50)) {
         }
         if (done_) return;
-        const int near = accept(listening_, nullptr, nullptr);
+        const loopback::Socket accepted = loopback::Accept(listening_);
         // The target may not listen yet: it is told to at about the same time.
-        int far = -1;
-        for (int attempt = 0; attempt < 500 && far < 0 && !done_; ++attempt) {
-            far = loopback::Connect(target_);
-            if (far < 0) std::this_thread::sleep_for(10ms);
+        loopback::Socket onward = loopback::None;
+        for (int attempt = 0; attempt < 500 && onward == loopback::None && !done_; ++attempt) {
+            onward = loopback::Connect(target_);
+            if (onward == loopback::None) std::this_thread::sleep_for(10ms);
         }
         std::mt19937 random(11);
         std::string held[2];
-        const int from[2] = {near, far}, to[2] = {far, near};
+        const loopback::Socket from[2] = {accepted, onward}, to[2] = {onward, accepted};
         while (!done_) {
-            pollfd entries[2] = {{near, POLLIN, 0}, {far, POLLIN, 0}};
-            poll(entries, 2, 2);
+            std::vector<Sockets::Watch> entries = {Sockets::Watch::Reading(accepted),
+                                                   Sockets::Watch::Reading(onward)};
+            Sockets::Wait(entries, 2ms);
             for (int lane = 0; lane < 2; ++lane) {
-                if (entries[lane].revents & POLLIN) {
+                if (entries[lane].readable || entries[lane].closed) {
                     char buffer[512];
-                    const ssize_t count = recv(from[lane], buffer, sizeof buffer, MSG_DONTWAIT);
+                    const long long count =
+                        loopback::Receive(from[lane], buffer, sizeof buffer, false);
                     if (count <= 0) {
                         done_ = true;
                         break;
@@ -356,16 +363,16 @@ private:
                 if (held[lane].empty() || random() % 3 == 0) continue;
                 const std::size_t piece =
                     std::min<std::size_t>(held[lane].size(), 1 + random() % 12);
-                send(to[lane], held[lane].data(), piece, MSG_NOSIGNAL);
+                loopback::Send(to[lane], held[lane].data(), piece);
                 held[lane].erase(0, piece);
             }
         }
-        close(near);
-        close(far);
+        loopback::Close(accepted);
+        loopback::Close(onward);
     }
 
     unsigned short target_;
-    int listening_ = -1;
+    loopback::Socket listening_ = loopback::None;
     std::atomic<bool> done_{false};
     std::future<void> running_;
 };
