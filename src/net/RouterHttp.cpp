@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/InviteLink.h"
 #include "net/Connection.h"
 #include "net/Sockets.h"
 
@@ -88,7 +89,7 @@ std::optional<RouterHttp::Address> RouterHttp::Address::Parse(std::string_view u
     const std::string_view authority = url.substr(0, pathAt);
     Address address;
     address.host = std::string(authority.substr(0, authority.find(':')));
-    if (!Sockets::Dotted(address.host.c_str())) return std::nullopt;
+    if (!InviteLink::Dotted(address.host)) return std::nullopt;
     if (authority.size() > address.host.size()) {
         const std::string_view portText = authority.substr(address.host.size() + 1);
         const std::optional<std::size_t> port =
@@ -152,12 +153,12 @@ std::optional<RouterHttp::Reply> RouterHttp::Post(std::string_view url, std::str
 std::optional<RouterHttp::Reply> RouterHttp::Exchange(const Address& address,
                                                       const std::string& request) {
     const Clock::time_point deadline = Clock::now() + MostTime;
-    const std::optional<sf::IpAddress> host = Sockets::Dotted(address.host.c_str());
+    const std::optional<std::uint32_t> host = InviteLink::Dotted(address.host);
     if (!host) return std::nullopt;
     // Nothing on it blocks: every wait is the deadline's.
     Connection socket;
     socket.setBlocking(false);
-    const sf::Socket::Status connecting = socket.connect(*host, address.port);
+    const sf::Socket::Status connecting = socket.connect(sf::IpAddress(*host), address.port);
     if (socket.Handle() == Sockets::NoHandle) return std::nullopt;
     // A program this one starts must not keep the router's connection.
     Sockets::KeepFromChildren(socket.Handle());

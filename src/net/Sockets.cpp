@@ -122,8 +122,6 @@ std::string Sockets::ErrorText(int error) {
 
 namespace {
 
-void StartWinsock() {}
-
 // A UDP socket of its own, not handed to the programs this one starts.
 sf::SocketHandle OpenDatagramSocket() {
     return ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
@@ -263,13 +261,6 @@ std::optional<sf::IpAddress> Sockets::SourceTowards(const sf::IpAddress& address
         source = LocalAddress(probe);
     CloseHandle(probe);
     return source;
-}
-
-std::optional<sf::IpAddress> Sockets::Dotted(const char* text) {
-    StartWinsock();
-    in_addr numeric{};
-    if (!text || ::inet_pton(AF_INET, text, &numeric) != 1) return std::nullopt;
-    return sf::IpAddress(ntohl(numeric.s_addr));
 }
 
 }  // namespace ostrelvale

@@ -67,8 +67,6 @@ public:
     static std::optional<sf::IpAddress> LocalAddress(sf::SocketHandle handle);
     // The address this computer sends from towards the address; nothing is sent.
     static std::optional<sf::IpAddress> SourceTowards(const sf::IpAddress& address);
-    // Four dotted numbers, as the system reads them, and nothing else: never a name looked up.
-    static std::optional<sf::IpAddress> Dotted(const char* text);
 
     // Reads what has come on a connected socket without waiting, as recv does: the count, 0
     // when the peer has closed it, below 0 when it failed (LastError says why).

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "common/BuildSettings.h"
+#include "common/InviteLink.h"
 #include "net/LocalNetworks.h"
 #include "net/RouterHttp.h"
 #include "net/SoapWords.h"
-#include "net/Sockets.h"
 
 namespace ostrelvale {
 
@@ -162,11 +162,11 @@ RouterAnswer UpnpRouter::Open(unsigned short port, std::chrono::seconds lease) {
         Call(control_, service_, "GetExternalIPAddress", "");
     if (!asked) return NoRouter();
     const std::optional<std::string> outerText = Value(*asked, "NewExternalIPAddress");
-    const std::optional<sf::IpAddress> outer =
-        asked->status == 200 && outerText ? Sockets::Dotted(outerText->c_str()) : std::nullopt;
-    if (!outer || *outer == sf::IpAddress::Any)
-        return RouterAnswer::Refused(RouterRefusal::NoOuterAddress);
-    if (!IsPublicAddress(*outer)) return RouterAnswer{Outcome::PrivateOuter, *outer, 0, {}, {}};
+    const std::optional<std::uint32_t> dotted =
+        asked->status == 200 && outerText ? InviteLink::Dotted(*outerText) : std::nullopt;
+    if (!dotted || *dotted == 0) return RouterAnswer::Refused(RouterRefusal::NoOuterAddress);
+    const sf::IpAddress outer(*dotted);
+    if (!IsPublicAddress(outer)) return RouterAnswer{Outcome::PrivateOuter, outer, 0, {}, {}};
     const std::string portText = std::to_string(port);
     // The same port outside as inside, so the other player types the port they know.
     const std::optional<RouterHttp::Reply> added =
@@ -177,9 +177,9 @@ RouterAnswer UpnpRouter::Open(unsigned short port, std::chrono::seconds lease) {
                  Element("NewPortMappingDescription", BuildSettings::ProgramName) +
                  Element("NewLeaseDuration", std::to_string(lease.count())));
     if (!added) return NoRouter();
-    if (added->status != 200) return Refusal(ErrorOf(*added), *outer);
+    if (added->status != 200) return Refusal(ErrorOf(*added), outer);
     opened_ = portText;
-    return RouterAnswer{Outcome::Opened, *outer, port, lease, {}};
+    return RouterAnswer{Outcome::Opened, outer, port, lease, {}};
 }
 
 void UpnpRouter::Remove() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/InviteLink.h"
@@ -81,6 +83,21 @@ TEST(InviteLink, RefusesEveryOtherShape) {
     };
     for (const std::string& link : refused)
         EXPECT_FALSE(InviteLink::Read(link)) << link.substr(0, 60);
+}
+
+// Four dotted numbers and nothing else, the same on every system: a name is never looked up,
+// as the router's addresses must be numbers.
+TEST(InviteLink, DottedNumbersAreReadAndNamesAreNeverLookedUp) {
+    struct Case {
+        const char* text;
+        std::optional<std::uint32_t> address;
+    };
+    const Case cases[] = {
+        {"192.168.1.1", 0xc0a80101u}, {"0.0.0.0", 0u},         {"127.0.0.1", 0x7f000001u},
+        {"localhost", std::nullopt},  {"1.2.3", std::nullopt}, {"1.2.3.256", std::nullopt},
+        {" 1.2.3.4", std::nullopt},   {"", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(InviteLink::Dotted(c.text), c.address) << c.text;
 }
 
 }  // namespace

@@ -46,19 +46,12 @@ colour_is() {
         [ "$x" -ge $(($4 - 2)) ] && [ "$x" -le $(($4 + 2)) ]
 }
 
-# steady_colour VAR DISPLAY WINDOW COLOUR: colour_centre once it stands, into VAR: that figure
-# stands.
-steady_colour() { steady "$1" "the figure of $4 standing in the row on $2" colour_centre "${@:2}"; }
-
 # Alone first: the other player's hero walks right for two seconds, before any invite.
 start_game_in "$ns_outside" alone "$display_o" "$dir"
 find_window window_alone "$display_o"
 wait_start_screen "$display_o" "$window_alone" " alone"
-steady_colour start_x "$display_o" "$window_alone" "$HERO_TUNIC"
-hold "$display_o" Right 2
-steady_colour solo_x "$display_o" "$window_alone" "$HERO_TUNIC"
+walk_alone start_x solo_x "$display_o" "$window_alone" the
 solo=$((solo_x - start_x))
-[ "$solo" -gt 100 ] || fail "alone, the hero walked only $solo pixels in two seconds"
 close_window "$display_o" "$window_alone" "$GAME_PID_alone"
 
 # The host waits at home until the router opened the port.

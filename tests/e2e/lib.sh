@@ -389,6 +389,24 @@ steady() {
 # steady_centre VAR DISPLAY WINDOW: centre once it stands, into VAR: the hero stands.
 steady_centre() { steady "$1" "a hero standing in the row on $2" centre "${@:2}"; }
 
+# steady_colour VAR DISPLAY WINDOW COLOUR: colour_centre once it stands, into VAR: that figure
+# stands.
+steady_colour() { steady "$1" "the figure of $4 standing in the row on $2" colour_centre "${@:2}"; }
+
+# walk_alone START END DISPLAY WINDOW WHO: WHO's hero, alone in the window, walks right for two
+# seconds, at the game's own pace: where it stood goes to START, where it then stands to END,
+# more than 100 pixels further.
+walk_alone() {
+    local _from _to
+    steady_colour _from "$3" "$4" "$HERO_TUNIC"
+    hold "$3" Right 2
+    steady_colour _to "$3" "$4" "$HERO_TUNIC"
+    printf -v "$1" '%s' "$_from"
+    printf -v "$2" '%s' "$_to"
+    [ $((_to - _from)) -gt 100 ] ||
+        fail "alone, $5 hero walked only $((_to - _from)) pixels in two seconds"
+}
+
 # Two computers: network namespaces joined by a veth pair, on a private /24 made for the test
 # and removed when it ends, whatever its outcome. The copies in them reach the virtual
 # displays through the X server's socket in /tmp/.X11-unix, which every namespace shares.

@@ -4,7 +4,6 @@
 #include <SFML/Network/TcpSocket.hpp>
 #include <chrono>
 #include <cstddef>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -96,26 +95,6 @@ TEST(Sockets, TheWakerWakesAWaitFromAnotherThreadUntilDrained) {
     waker.Drain();
     EXPECT_EQ(Sockets::Wait(watch, std::chrono::milliseconds(0)), Waited::TimedOut);
     EXPECT_FALSE(watch.readable);
-}
-
-TEST(Sockets, DottedNumbersAreReadAndNamesAreNeverLookedUp) {
-    struct Case {
-        const char* text;
-        std::optional<sf::IpAddress> address;
-    };
-    const Case cases[] = {
-        {"192.168.1.1", sf::IpAddress(192, 168, 1, 1)},
-        {"0.0.0.0", sf::IpAddress::Any},
-        {"127.0.0.1", sf::IpAddress::LocalHost},
-        {"localhost", std::nullopt},
-        {"1.2.3", std::nullopt},
-        {"1.2.3.256", std::nullopt},
-        {" 1.2.3.4", std::nullopt},
-        {"", std::nullopt},
-        {nullptr, std::nullopt},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Sockets::Dotted(c.text), c.address) << (c.text ? c.text : "none");
 }
 
 }  // namespace

@@ -45,8 +45,6 @@ colour_near() {
         [ "$x" -ge $(($4 - 8)) ] && [ "$x" -le $(($4 + 8)) ]
 }
 
-# steady_colour VAR DISPLAY WINDOW COLOUR: colour_centre once it stands, into VAR.
-steady_colour() { steady "$1" "the figure of $4 standing in the row on $2" colour_centre "${@:2}"; }
 
 # walks_seen NAME OTHER KEY STATES FROM: NAME's hero (on display_NAME, window_NAME), standing at
 # FROM in the row, walks a second with KEY (Left or Right), at least 60 pixels; OTHER's window
@@ -101,11 +99,8 @@ far_game() {
     wait_start_screen "$display_j" "$window_j" " on j"
 
     # Alone: j's hero walks right for two seconds.
-    steady_colour start_x "$display_j" "$window_j" "$HERO_TUNIC"
-    hold "$display_j" Right 2
-    steady_colour solo_x "$display_j" "$window_j" "$HERO_TUNIC"
+    walk_alone start_x solo_x "$display_j" "$window_j" "j's"
     solo=$((solo_x - start_x))
-    [ "$solo" -gt 100 ] || fail "alone, j's hero walked only $solo pixels in two seconds"
 
     start_relay "$net.2" ip netns exec "$ns_a"
     tap "$display_h" s

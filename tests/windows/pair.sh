@@ -85,8 +85,6 @@ walks() {
     steady_colour other_now "$display" "$walker" "$COMPANION_DRESS"
     [ "$other_now" = "$other" ] || fail "$key: the other hero moved from $other to $other_now"
 }
-# steady_colour VAR DISPLAY WINDOW COLOUR: colour_centre once it stands, into VAR.
-steady_colour() { steady "$1" "the figure of $4 standing in the row" colour_centre "${@:2}"; }
 
 # Each way and back by half: the heroes never meet again, where one would hide the other.
 walks Right "$window_first" "$window_second" 1 1
