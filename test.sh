@@ -45,6 +45,7 @@ ctest --preset normal || status=1
 # of its own still live, which LeakSanitizer cannot name to suppress, so the leak check is left
 # to the fuzzer, which draws nothing.
 ctest --preset asan || status=1
+windows_keep_wine
 ctest --preset windows || status=1
 # fuzz TARGET CORPUS MAX_LEN: a bounded run of a fuzz target from a copy of its seed corpus
 # (a folder under tests/).

@@ -277,6 +277,12 @@ windows_wine() {
     echo "   made in $((SECONDS - start)) s" >&2
 }
 
+# windows_keep_wine: starts Wine's server of the Windows folder to stay until windows_stop_wine,
+# so that the many short programs of a test run never meet one that is shutting down.
+windows_keep_wine() {
+    "${WINDOWS_WINE%/*}/wineserver64" -p
+}
+
 # windows_stop_wine: ends Wine's server of the Windows folder, and every program of it.
 windows_stop_wine() {
     timeout 30 "${WINDOWS_WINE%/*}/wineserver64" -k 2>/dev/null || true
